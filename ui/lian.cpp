@@ -1,0 +1,8 @@
+#include "program.h"
+
+namespace zentorra::ui {
+
+// This window is not built yet: the menu says so when its button is pressed.
+std::unique_ptr<CalcWindow> makeLianWindow(Program&) { return nullptr; }
+
+}  // namespace zentorra::ui

@@ -1,0 +1,59 @@
+#pragma once
+
+// The program's windows: the main menu and one object per calculation window, created the first
+// time the menu opens it and kept until the program ends.
+
+#include <QObject>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "toolkit.h"
+
+namespace zentorra::ui {
+
+class Program;
+
+// Every calculation window returns to the menu with a button of its own.
+class CalcWindow : public WindowObject {
+public:
+    CalcWindow(const WindowDef& def, Program& program) : WindowObject(def), program_(program) {}
+
+protected:
+    void returnToMenu();  // Unload this window, show the menu
+
+private:
+    Program& program_;
+};
+
+using WindowFactory = std::function<std::unique_ptr<CalcWindow>(Program&)>;
+
+class Program : public QObject {
+    Q_OBJECT
+public:
+    Program();
+    ~Program() override;
+
+    void start();  // the menu, the only window at first
+    void showMenu();
+    // A menu button: create the window object if it is the first opening, then Show it.
+    void open(const std::string& window);
+    WindowObject& menu() { return *menu_; }
+    // The object of a calculation window, or nullptr before its first opening.
+    CalcWindow* window(const std::string& name) const;
+
+private:
+    std::unique_ptr<WindowObject> menu_;
+    std::map<std::string, WindowFactory> factories_;
+    std::map<std::string, std::unique_ptr<CalcWindow>> windows_;
+};
+
+// One factory per calculation window module; a module not built yet returns nullptr.
+std::unique_ptr<CalcWindow> makeBanWindow(Program& program);
+std::unique_ptr<CalcWindow> makeLianWindow(Program& program);
+std::unique_ptr<CalcWindow> makeTtWindow(Program& program);
+std::unique_ptr<CalcWindow> makeXzmWindow(Program& program);
+std::unique_ptr<WindowObject> makeMenuWindow(Program& program);
+
+}  // namespace zentorra::ui

@@ -1,0 +1,116 @@
+#pragma once
+
+// The window toolkit the handlers rely on, over Qt Widgets: a window built from its controls
+// table, text get/set by control name, list picks, option values, text printed on the window and
+// message boxes; and the window object that outlives its controls.
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls.h"
+#include "core/fields.h"
+
+class QComboBox;
+
+namespace zentorra::ui {
+
+QString qs(std::string_view utf8);
+std::string utf8(const QString& text);
+
+// The font a control asks for, with installed faces of the nearest style behind the named one:
+// a machine that has the named family uses it.
+QFont fontFor(const Font& font, const QFont& windowDefault);
+
+// Message boxes go through one function, so that tests can answer them without a modal loop.
+using MessageBoxHandler = std::function<void(QWidget* parent, const QString& text)>;
+void setMessageBoxHandler(MessageBoxHandler handler);  // empty: the real modal box
+void MsgBox(QWidget* parent, const QString& text);     // modal, OK only, titled "Zentorra"
+
+// Ends the program: every window closes without further events, then the event loop stops.
+void End();
+
+// A window as the user sees it: built from its table, it holds the controls and the lines printed
+// on it. It is also the Fields a calculation reads and writes.
+class Form : public QWidget, public Fields {
+    Q_OBJECT
+public:
+    explicit Form(const WindowDef& def);
+    ~Form() override;
+
+    const WindowDef& definition() const { return def_; }
+    QWidget* control(std::string_view name) const;
+
+    // Handlers, one per control and event. Every handler runs through one place that reports a
+    // CalcFault in a message box and lets the program go on.
+    void onClick(std::string_view control, std::function<void()> handler);  // buttons and labels
+    void onPick(std::string_view list, std::function<void(int listIndex)> handler);
+    void onLostFocus(std::string_view textBox, std::function<void()> handler);
+
+    // Fields
+    std::string text(std::string_view control) const override;
+    void setText(std::string_view control, std::string_view text) override;
+    bool isSelected(std::string_view option) const override;
+    void setSelected(std::string_view option, bool selected) override;
+    void printLine(std::string_view line) override;
+    void clearPrinted() override;
+    void message(std::string_view text) override;
+
+    void SetFocus(std::string_view control);
+    int ListIndex(std::string_view list) const;
+    const std::vector<QString>& printedLines() const { return printed_; }
+
+    // Runs a handler, reporting a fault it raises.
+    void run(const std::function<void()>& handler);
+
+signals:
+    void closing();  // the window is being unloaded, by a return button or its close box
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void reportFault(const CalcFault& fault);
+
+    const WindowDef& def_;
+    std::map<std::string, QWidget*, std::less<>> widgets_;
+    std::map<QObject*, std::function<void()>> labelClicks_;
+    std::map<QObject*, std::function<void()>> lostFocus_;
+    std::vector<QString> printed_;
+};
+
+// The object behind a window: created the first time it is opened and kept for the whole run, it
+// holds the window-level variables while its controls come and go with Show and Unload.
+class WindowObject : public QObject {
+    Q_OBJECT
+public:
+    explicit WindowObject(const WindowDef& def, QObject* parent = nullptr);
+    ~WindowObject() override;
+
+    // Modeless. Builds the controls if the window is closed (raising Load), then brings it to front.
+    void Show();
+    // Controls gone; the window-level variables stay.
+    void Unload();
+    Form* form() const { return form_; }
+    bool isOpen() const { return form_ != nullptr; }
+
+    void setPosition(int leftTwips, int topTwips);
+
+protected:
+    virtual void wire(Form& form) = 0;  // connect this window's handlers to freshly built controls
+    virtual void load(Form&) {}         // the Load event
+
+private:
+    const WindowDef& def_;
+    QPointer<Form> form_;
+    std::optional<QPoint> position_;
+};
+
+}  // namespace zentorra::ui
