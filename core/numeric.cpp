@@ -1,8 +1,9 @@
 #include "numeric.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
+#include <cstdlib>
 #include <system_error>
 
 #include "calc_fault.h"
@@ -64,8 +65,7 @@ public:
         char* p = text;
         if (negative)
             *p++ = '-';
-        std::memcpy(p, digits_, kept_);
-        p += kept_;
+        p = std::copy(digits_, digits_ + kept_, p);
         std::size_t length = kept_;
         if (sticky_) {
             *p++ = '1';
@@ -123,7 +123,7 @@ bool startsWith(std::string_view text, std::size_t at, std::string_view part)
     return !part.empty() && text.substr(at, part.size()) == part;
 }
 
-// Decimal digits of a finite non-zero value rounded to `digits` significant ones, trailing zeros
+// Decimal digits of a finite non-zero value rounded to `significant` digits, trailing zeros
 // dropped, and the power of ten of the first of them.
 struct RoundedDecimal {
     char digits[17];
@@ -184,8 +184,7 @@ std::string numberText(double value, int significant, std::string_view separator
         *p++ = r.digits[0];
         if (r.count > 1) {
             point = p;
-            std::memcpy(p, r.digits + 1, r.count - 1);
-            p += r.count - 1;
+            p = std::copy(r.digits + 1, r.digits + r.count, p);
         }
         *p++ = 'E';
         *p++ = r.exponent < 0 ? '-' : '+';
@@ -199,16 +198,14 @@ std::string numberText(double value, int significant, std::string_view separator
             *p++ = i < r.count ? r.digits[i] : '0';
         if (r.count > whole) {
             point = p;
-            std::memcpy(p, r.digits + whole, r.count - whole);
-            p += r.count - whole;
+            p = std::copy(r.digits + whole, r.digits + r.count, p);
         }
     } else {
         *p++ = '0';
         point = p;
         for (int i = -1; i > r.exponent; --i)
             *p++ = '0';
-        std::memcpy(p, r.digits, r.count);
-        p += r.count;
+        p = std::copy(r.digits, r.digits + r.count, p);
     }
 
     if (!point)
@@ -316,23 +313,19 @@ double LeadingReal(std::string_view text)
     if (!digits.any())
         return 0.0;
 
+    // An 'e' without digits after it adds nothing: the exponent stays 0 and the rest is ignored.
     std::int64_t exponent = 0;
     if (const char c = next(); c == 'e' || c == 'E') {
-        const std::size_t mark = i;
         ++i;
         bool negativeExponent = false;
         if (const char s = next(); s == '+' || s == '-') {
             negativeExponent = s == '-';
             ++i;
         }
-        if (isDigit(next())) {
-            while (isDigit(next()))
-                addExponentDigit(exponent, text[i++]);
-            if (negativeExponent)
-                exponent = -exponent;
-        } else {
-            i = mark;  // an 'e' without exponent digits belongs to the text after the number
-        }
+        while (isDigit(next()))
+            addExponentDigit(exponent, text[i++]);
+        if (negativeExponent)
+            exponent = -exponent;
     }
     return digits.toDouble(negative, exponent);
 }
@@ -384,7 +377,9 @@ double Power(double base, double exponent)
     // Zero under a negative power is a division of one by zero.
     if (base == 0.0 && exponent < 0.0)
         fault(FaultKind::DivisionByZero);
-    const double result = std::pow(base, exponent);
+    // The library's pow is not always correctly rounded; squares are frequent in the design
+    // formulas and must equal the product written out.
+    const double result = exponent == 2.0 ? base * base : std::pow(base, exponent);
     if (std::isinf(result))
         fault(FaultKind::Overflow);
     return result;
