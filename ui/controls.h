@@ -57,6 +57,7 @@ struct Control {
     bool selected = false;            // an option button selected at opening
     std::string_view parent;          // the picture a control sits in; empty: the window
     int lineWidth = 1;                // pixels, lines only
+    bool wrap = false;                // a caption longer than its place runs over lines inside it
 };
 
 struct WindowDef {

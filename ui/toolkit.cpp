@@ -210,12 +210,19 @@ void Form::build()
         // The table's rectangle, grown where the installed face needs more room, so that no
         // caption is clipped.
         QRect rect(px(c.at.left), px(c.at.top), px(c.at.width), px(c.at.height));
-        if (c.kind == Kind::Label || c.kind == Kind::Option) {
+        if (c.kind == Kind::Label && c.wrap) {
+            auto* label = static_cast<QLabel*>(widget);
+            label->setWordWrap(true);
+            rect.setHeight(std::max(rect.height(), label->heightForWidth(rect.width())));
+        } else if (c.kind == Kind::Label || c.kind == Kind::Option) {
             const QSize hint = widget->sizeHint();
             rect.setWidth(std::max(rect.width(), hint.width()));
             rect.setHeight(std::max(rect.height(), hint.height()));
         } else if (c.kind == Kind::TextBox || c.kind == Kind::List) {
             rect.setHeight(std::max(rect.height(), QFontMetrics(widget->font()).height() + 4));
+            // A list grows to the right until its longest entry shows whole.
+            if (c.kind == Kind::List)
+                rect.setWidth(std::max(rect.width(), widget->sizeHint().width()));
         } else if (c.kind == Kind::Button || c.kind == Kind::PictureButton) {
             const QSize hint = QFontMetrics(widget->font()).size(Qt::TextSingleLine, qs(c.text)) + QSize(8, 4);
             rect.setWidth(std::max(rect.width(), hint.width()));
@@ -335,6 +342,9 @@ void Form::setText(std::string_view name, std::string_view text)
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(qs(text));
         edit->setCursorPosition(0);  // the start of a long number stays in view
+        // A result longer than its box can still be read whole by pointing at it.
+        const bool fits = edit->fontMetrics().horizontalAdvance(edit->text()) + 8 <= edit->width();
+        edit->setToolTip(fits ? QString() : edit->text());
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(qs(text));
         label->adjustSize();

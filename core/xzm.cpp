@@ -1,0 +1,235 @@
+#include "xzm.h"
+
+#include <cmath>
+
+#include "materials.h"
+
+namespace zentorra::xzm {
+
+namespace {
+
+constexpr double kShortPi = 3.14159; // the five-decimal π the bend-up angle is converted with
+constexpr double kNewtonsPerKilonewton = 1000.0;
+
+// Shear-span ratios outside 1.5..3 are taken at the nearer end of that range.
+constexpr double kLeastShearSpan = 1.5;
+constexpr double kGreatestShearSpan = 3.0;
+
+enum class SectionClass { Ordinary, Intermediate, ThinWeb };
+
+// Characters, not bytes: a Chinese character counts once.
+std::size_t characterCount(std::string_view utf8)
+{
+    std::size_t count = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+bool failsLengthCheck(Fields& fields, std::string_view field, std::size_t leastCharacters)
+{
+    if (characterCount(fields.text(field)) >= leastCharacters)
+        return false;
+    fields.message(kTooFewCharacters);
+    return true;
+}
+
+} // namespace
+
+void load(State& state, Fields& fields)
+{
+    state = State{};
+    fields.setText("Label20", "");
+}
+
+void pickConcreteGrade(State& state, int listIndex)
+{
+    pickFromTable(state.ft, kConcreteGrades, listIndex, &ConcreteGrade::ft);
+    pickFromTable(state.fc, kConcreteGrades, listIndex, &ConcreteGrade::fc);
+}
+
+void pickBentBarGrade(State& state, int listIndex)
+{
+    pickFromTable(state.fyb, kSteelGrades, listIndex, &SteelGrade::fy);
+}
+
+void pickStirrupGrade(State& state, int listIndex)
+{
+    pickFromTable(state.fyv, kSteelGrades, listIndex, &SteelGrade::fy);
+}
+
+void pickStirrupDiameter(State& state, int listIndex)
+{
+    if (listIndex >= 0 && static_cast<std::size_t>(listIndex) < kStirrupDiameters.size())
+        state.Asv = stirrupArea(kStirrupDiameters[static_cast<std::size_t>(listIndex)]);
+}
+
+void pickLoadType(State& state, int listIndex, const Fields& fields)
+{
+    if (listIndex != kDistributedLoad && listIndex != kConcentratedForce)
+        return;
+
+    const Checked height = leadingValue(fields, "h");
+    const Checked cover = leadingValue(fields, "ass");
+    state.h0 = (height - cover).value();
+    const Checked effectiveDepth = state.h0;
+
+    const Checked webWidth = leadingValue(fields, "b");
+    const Checked bentBarArea = leadingValue(fields, "asb");
+    const Checked bentAngle = leadingValue(fields, "a"); // degrees
+    const Checked bentAngleRadians = bentAngle * kShortPi / 180;
+    const Checked sine = std::sin(bentAngleRadians.value());
+
+    const Checked ft = state.ft;
+    const Checked fyb = state.fyb;
+    Checked concreteAndBentBars; // Vcb, N
+    if (listIndex == kDistributedLoad) {
+        concreteAndBentBars = fyb * 0.8 * bentBarArea * sine + ft * 0.7 * webWidth * effectiveDepth;
+    } else {
+        const double shearSpan = leadingReal(fields, "tr");
+        if (shearSpan < kLeastShearSpan)
+            state.lambda = kLeastShearSpan;
+        else if (shearSpan > kGreatestShearSpan)
+            state.lambda = kGreatestShearSpan;
+        else
+            state.lambda = shearSpan;
+        const Checked lambda = state.lambda;
+        concreteAndBentBars = 1.75 / (lambda + 1) * ft * webWidth * effectiveDepth + fyb * 0.8 * bentBarArea * sine;
+    }
+    state.Vcb = concreteAndBentBars.value();
+}
+
+void designStirrups(State& state, SavedInputs& saved, Fields& fields)
+{
+    // A load type never picked leaves h0 at 0; the section ratio then divides by it.
+    const Checked effectiveDepth(state.h0, "c4");
+
+    const Checked flangeHeight = leadingValue(fields, "hf");
+    const Checked webWidth = leadingValue(fields, "b");
+    const Checked hwb = (effectiveDepth - flangeHeight) / webWidth; // web height over web width
+
+    SectionClass sectionClass = SectionClass::Ordinary;
+    if (hwb > 4)
+        sectionClass = hwb < 6 ? SectionClass::Intermediate : SectionClass::ThinWeb;
+    switch (sectionClass) {
+    case SectionClass::Ordinary:
+        fields.setText("Label20", kOrdinaryBeam);
+        break;
+    case SectionClass::Intermediate:
+        fields.setText("Label20", kIntermediateBeam);
+        break;
+    case SectionClass::ThinWeb:
+        fields.setText("Label20", kThinWebBeam);
+        break;
+    }
+
+    if (sectionClass == SectionClass::Ordinary)
+        fields.printLine("ho=" + SpacedText(state.h0) + " " + "砼截面承载力＝" + SpacedText(state.Vcb) + " ");
+
+    // Design shear force over the capacity of the concrete section fc·b·h0.
+    const Checked shear = strictValue(fields, "v"); // V, kN
+    const Checked width = strictValue(fields, "b"); // b, mm
+    const Checked fc(state.fc, "c1");
+    const Checked sectionRatio = kNewtonsPerKilonewton * shear / fc / width / effectiveDepth;
+    bool tooSmall = false;
+    switch (sectionClass) {
+    case SectionClass::Ordinary:
+        tooSmall = sectionRatio > 0.25;
+        break;
+    case SectionClass::Intermediate:
+        tooSmall = sectionRatio / (14 - effectiveDepth / width) > 0.025;
+        break;
+    case SectionClass::ThinWeb:
+        tooSmall = sectionRatio > 0.2;
+        break;
+    }
+    if (tooSmall) {
+        // The engineer enlarges the section and computes again; every window stays open.
+        fields.message(kSectionTooSmall);
+        return;
+    }
+
+    const Checked capacity = Checked(state.Vcb) / kNewtonsPerKilonewton; // kN
+    if (shear > capacity) {
+        const Checked shearOnStirrups = kNewtonsPerKilonewton * shear - state.Vcb; // Vsv, N
+        const Checked spacing = Checked(state.fyv) * 1.25 * state.Asv * effectiveDepth / shearOnStirrups;
+        state.s = RoundInt16(spacing.value());
+    } else {
+        fields.message(kNominalStirrups);
+    }
+    fields.setText("ss", IntText(state.s));
+
+    // Saved field by field, so that a field its conversion rejects leaves the later ones as they were.
+    saved.b = strictInt16(fields, "b");
+    saved.h = strictInt16(fields, "h");
+    saved.hf = strictInt16(fields, "hf");
+    saved.ass = strictInt16(fields, "ass");
+    saved.c1 = fields.text("c1");
+    saved.C2 = fields.text("C2");
+    saved.C3 = fields.text("C3");
+    saved.c4 = fields.text("c4");
+    saved.c5 = fields.text("c5");
+    saved.v = strictReal(fields, "v");
+    if (fields.text("tr").empty())
+        fields.setText("tr", RealText(kLeastShearSpan));
+    saved.tr = strictSingle(fields, "tr");
+    saved.asb = strictInt16(fields, "asb");
+    saved.a = strictReal(fields, "a");
+}
+
+void clearInputs(Fields& fields)
+{
+    for (const char* field :
+         {"b", "h", "hf", "ass", "c1", "C2", "C3", "c4", "c5", "v", "tr", "asb", "a", "Label20", "ss"})
+        fields.setText(field, "");
+    fields.clearPrinted();
+}
+
+void restoreInputs(const SavedInputs& saved, Fields& fields)
+{
+    fields.setText("b", IntText(saved.b));
+    fields.setText("h", IntText(saved.h));
+    fields.setText("hf", IntText(saved.hf));
+    fields.setText("ass", IntText(saved.ass));
+    fields.setText("c1", saved.c1);
+    fields.setText("C2", saved.C2);
+    fields.setText("C3", saved.C3);
+    fields.setText("c4", saved.c4);
+    fields.setText("c5", saved.c5);
+    fields.setText("v", RealText(saved.v));
+    fields.setText("tr", SingleText(saved.tr));
+    fields.setText("asb", IntText(saved.asb));
+    fields.setText("a", RealText(saved.a));
+    fields.setSelected("t1", false);
+}
+
+void printStirrupStrength(const State& state, Fields& fields)
+{
+    fields.printLine(SpacedText(state.fyv) + " ");
+}
+
+bool failsHeightCheck(Fields& fields)
+{
+    if (!failsLengthCheck(fields, "h", 2))
+        return false;
+    fields.setText("h", "");
+    return true;
+}
+
+bool failsFlangeHeightCheck(Fields& fields)
+{
+    return failsLengthCheck(fields, "hf", 1);
+}
+
+bool failsBentBarAreaCheck(Fields& fields)
+{
+    return failsLengthCheck(fields, "asb", 1);
+}
+
+bool failsBentAngleCheck(Fields& fields)
+{
+    return failsLengthCheck(fields, "a", 1);
+}
+
+} // namespace zentorra::xzm
