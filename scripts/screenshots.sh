@@ -10,6 +10,6 @@ mkdir -p "$out"
 export QT_QPA_PLATFORM=offscreen
 "$shot" "$out/menu.png" banlian
 "$shot" "$out/ban.png" ban h=120 a=20 m=10 'C1#0' 'C2#0' '计算!'
-if [ -n "$(grep -l 'makeLianWindow(Program& program)' ui/lian.cpp)" ]; then
-    "$shot" "$out/lian.png" lian h=500 b=250 ass=35 asss=35 m=100 'C1#0' 'C2#0' 'gk1!'
-fi
+"$shot" "$out/lian.png" lian h=500 b=250 ass=35 asss=35 m=250 'C1#0' 'C2#0' 'gk1!'
+"$shot" "$out/tt.png" tt h=600 asss=35 b=250 hf=80 l=6000 ass=35 m=500 bf=600 'C1#1' 'C2#1' 'Command2!'
+"$shot" "$out/xzm.png" xzm b=250 h=500 hf=0 ass=35 asb=0 a=0 'c1#0' 'C3#0' 'c5#1' 'c4#0' v=150 'js1!'

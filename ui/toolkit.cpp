@@ -21,6 +21,9 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 
+// The whole caption of a label shown cut to its room.
+constexpr const char* kFullCaption = "fullCaption";
+
 int px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
 QColor qcolor(const Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
@@ -328,7 +331,7 @@ std::string Form::text(std::string_view name) const
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
         return utf8(edit->text());
     if (auto* label = qobject_cast<QLabel*>(widget))
-        return utf8(label->text());
+        return utf8(label->property(kFullCaption).isValid() ? label->property(kFullCaption).toString() : label->text());
     if (auto* list = qobject_cast<QComboBox*>(widget))
         return utf8(list->currentText());
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -346,13 +349,39 @@ void Form::setText(std::string_view name, std::string_view text)
         const bool fits = edit->fontMetrics().horizontalAdvance(edit->text()) + 8 <= edit->width();
         edit->setToolTip(fits ? QString() : edit->text());
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        label->setText(qs(text));
-        label->adjustSize();
-        const Control* c = findControl(def_, name);
-        if (c)  // never narrower than its place in the table
-            label->resize(std::max(label->width(), px(c->at.width)), std::max(label->height(), px(c->at.height)));
+        showCaption(*label, name, qs(text));
     } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
         list->setEditText(qs(text));
+    }
+}
+
+void Form::showCaption(QLabel& label, std::string_view name, const QString& caption)
+{
+    // A caption set while the window is open may grow to the right, up to the next control on its
+    // row or the window's edge; beyond that it is cut visibly with "…" and shown whole on pointing.
+    const Control* c = findControl(def_, name);
+    label.setProperty(kFullCaption, caption);
+    if (!c || label.wordWrap()) {
+        label.setText(caption);
+        return;
+    }
+    int room = def_.clientWidth - c->at.left;
+    for (const Control& other : def_.controls) {
+        const bool sameRow = other.at.top < c->at.top + c->at.height && c->at.top < other.at.top + other.at.height;
+        if (other.kind != Kind::Line && other.parent == c->parent && sameRow && other.at.left > c->at.left)
+            room = std::min(room, other.at.left - c->at.left);
+    }
+    const int available = std::max(px(c->at.width), px(room) - 2);
+    const QFontMetrics metrics(label.font());
+    const int needed = metrics.horizontalAdvance(caption) + 2;
+    if (needed <= available) {
+        label.setText(caption);
+        label.setToolTip(QString());
+        label.resize(std::max(needed, px(c->at.width)), label.height());
+    } else {
+        label.setText(metrics.elidedText(caption, Qt::ElideRight, available - 2));
+        label.setToolTip(caption);
+        label.resize(available, label.height());
     }
 }
 

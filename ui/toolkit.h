@@ -16,6 +16,7 @@
 #include "core/fields.h"
 
 class QComboBox;
+class QLabel;
 
 namespace zentorra::ui {
 
@@ -78,6 +79,7 @@ protected:
 private:
     void build();
     void reportFault(const CalcFault& fault);
+    void showCaption(QLabel& label, std::string_view name, const QString& caption);
 
     const WindowDef& def_;
     std::map<std::string, QWidget*, std::less<>> widgets_;

@@ -1,0 +1,218 @@
+#include "lian.h"
+
+#include <array>
+#include <string>
+
+#include "materials.h"
+
+namespace zentorra::lian {
+
+namespace {
+
+constexpr double kNewtonMillimetresPerKilonewtonMetre = 1e6; // 10^6, exact
+constexpr double kLimitRelativeDepth = 0.554;                // ξb, the same for every grade and class
+constexpr double kLimitMomentCoefficient = 0.399;            // αs of the singly reinforced limit section
+constexpr int kCoefficientDecimals = 4;                      // αs and γs of load case one are cut to four decimals
+constexpr double kPercent = 100.0;
+
+// The strengths as stored, widened exactly; a division by one never picked names its list.
+Checked concreteStrength(const State& state)
+{
+    return Checked(static_cast<double>(state.fc), "C1");
+}
+Checked steelStrength(const State& state)
+{
+    return Checked(static_cast<double>(state.fy), "C2");
+}
+
+// Steps shared by both load cases: the maximum reinforcement ratio ξb·fc/fy in percent, then h0.
+void writeMaximumRatioAndEffectiveDepth(State& state, Fields& fields)
+{
+    const Checked maximumRatio = concreteStrength(state) * kLimitRelativeDepth / steelStrength(state) * kPercent;
+    fields.setText("Label23", RealText(maximumRatio.value()));
+
+    const Checked height = leadingValue(fields, "h");
+    const Checked bottomCover = leadingValue(fields, "asss");
+    state.h0 = (height - bottomCover).value();
+}
+
+// The reinforcement ratio in percent of the gross section b·h, from the steel area as shown.
+void writeRatio(Checked steelArea, Fields& fields)
+{
+    const Checked width = strictValue(fields, "b");
+    const Checked perWidth = steelArea / width;
+    const Checked height = strictValue(fields, "h");
+    const Checked ratio = perWidth / height * kPercent;
+    fields.setText("p", RealText(ratio.value()));
+}
+
+// Tension plus compression steel, both read leniently from their fields, in percent of b·h.
+void writeTotalRatio(Fields& fields)
+{
+    const Checked tensionSteel = leadingValue(fields, "asg");
+    const Checked compressionSteel = leadingValue(fields, "ag");
+    writeRatio(tensionSteel + compressionSteel, fields);
+}
+
+void SinglyReinforcedDesign(const State& state, Fields& fields)
+{
+    const Checked fy = steelStrength(state);
+    const Checked h0(state.h0);
+
+    const Checked shownMomentCoefficient = strictValue(fields, "a");
+    const Checked leverArmCoefficient =
+        Truncate((1 + Power(1 - 2 * shownMomentCoefficient, 0.5)) * 0.5, kCoefficientDecimals); // γs
+    fields.setText("rs", RealText(leverArmCoefficient.value()));
+
+    const Checked moment = strictValue(fields, "m");
+    const Checked momentNmm = kNewtonMillimetresPerKilonewtonMetre * moment;
+    const Checked shownLeverArm = strictValue(fields, "rs");
+    const Checked tensionSteel = Floor(momentNmm / shownLeverArm / fy / h0); // As, mm²
+    fields.setText("asg", RealText(tensionSteel.value()));
+
+    fields.setText("Label11", "单筋计算");
+
+    writeRatio(strictValue(fields, "asg"), fields);
+}
+
+// "第一x=" or "第二x=" with the compression zone depth floored to whole mm.
+std::string depthCaption(std::string_view prefix, Checked compressionDepth)
+{
+    return std::string(prefix) + SpacedText(Floor(compressionDepth).value());
+}
+
+} // namespace
+
+void pickConcreteGrade(State& state, int listIndex)
+{
+    pickFromTable(state.fc, kConcreteGrades, listIndex, &ConcreteGrade::fc);
+}
+
+void pickSteelGrade(State& state, int listIndex)
+{
+    pickFromTable(state.fy, kSteelGrades, listIndex, &SteelGrade::fy);
+}
+
+void DoublyReinforcedDesign(const State& state, Fields& fields)
+{
+    const Checked fc = concreteStrength(state);
+    const Checked fy = steelStrength(state);
+    const Checked h0(state.h0);
+
+    const Checked width = strictValue(fields, "b");
+    const Checked limitMoment =
+        width * fc * kLimitMomentCoefficient * Power(h0, 2) / kNewtonMillimetresPerKilonewtonMetre; // kN·m
+    fields.setText("mmax", RealText(limitMoment.value()));
+
+    // The moment beyond the limit section is carried by a steel couple at lever arm h0 − a′.
+    const Checked moment = strictValue(fields, "m");
+    const Checked shownLimitMoment = strictValue(fields, "mmax");
+    const Checked excessNmm = (moment - shownLimitMoment) * kNewtonMillimetresPerKilonewtonMetre / fy;
+    const Checked topCover = strictValue(fields, "ass");
+    const Checked compressionSteel = Floor(excessNmm / (h0 - topCover)); // A′s, mm²
+    fields.setText("ag", RealText(compressionSteel.value()));
+
+    const Checked shownCompressionSteel = strictValue(fields, "ag");
+    const Checked widthAgain = strictValue(fields, "b");
+    const Checked limitZoneSteel = widthAgain * fc * kLimitRelativeDepth * h0 / fy; // ξb·fc·b·h0/fy, mm²
+    const Checked tensionSteel = Floor(shownCompressionSteel + limitZoneSteel);     // As, mm²
+    fields.setText("asg", RealText(tensionSteel.value()));
+
+    fields.setText("Label11", "双筋计算");
+
+    writeTotalRatio(fields);
+}
+
+void designLoadCaseOne(State& state, Fields& fields)
+{
+    writeMaximumRatioAndEffectiveDepth(state, fields);
+    const Checked fc = concreteStrength(state);
+    const Checked h0(state.h0);
+
+    const Checked moment = leadingValue(fields, "m");
+    const Checked perStrength = moment * kNewtonMillimetresPerKilonewtonMetre / fc;
+    const Checked perWidth = perStrength / leadingValue(fields, "b");
+    const Checked momentCoefficient = Truncate(perWidth / Power(h0, 2), kCoefficientDecimals); // αs
+    fields.setText("a", RealText(momentCoefficient.value()));
+
+    // The decision uses αs as shown, so 0.39899 shown as 0.3989 stays singly reinforced.
+    if (strictValue(fields, "a") < kLimitMomentCoefficient)
+        SinglyReinforcedDesign(state, fields);
+    else
+        DoublyReinforcedDesign(state, fields);
+}
+
+void designLoadCaseTwo(State& state, Fields& fields)
+{
+    writeMaximumRatioAndEffectiveDepth(state, fields);
+    const Checked fc = concreteStrength(state);
+    const Checked fy = steelStrength(state);
+    const Checked h0(state.h0);
+
+    // M′, kN·m: the given compression steel at yield with an equal tension force, lever arm h0 − a′.
+    const Checked givenSteelForce = fy * leadingValue(fields, "at");
+    const Checked steelCoupleArm = h0 - leadingValue(fields, "ass");
+    const Checked givenSteelMoment = givenSteelForce * steelCoupleArm / kNewtonMillimetresPerKilonewtonMetre;
+
+    const Checked moment = leadingValue(fields, "m");
+    const Checked perStrength = (moment - givenSteelMoment) * kNewtonMillimetresPerKilonewtonMetre / fc;
+    const Checked perWidth = perStrength / leadingValue(fields, "b");
+    const Checked momentCoefficient = perWidth / Power(h0, 2); // αs, uncut
+    fields.setText("a", RealText(momentCoefficient.value()));
+
+    if (strictValue(fields, "a") > kLimitMomentCoefficient) {
+        // The given steel is not enough: the section is designed afresh and `at` plays no part.
+        DoublyReinforcedDesign(state, fields);
+        return;
+    }
+
+    // Depth x of the compression zone from fc·b·x·(h0 − x/2) = 10^6·M − fy·A′s·(h0 − a′), the
+    // smaller root of its quadratic.
+    const Checked momentNmm = kNewtonMillimetresPerKilonewtonMetre * leadingValue(fields, "m");
+    const Checked givenSteelForceAgain = fy * leadingValue(fields, "at");
+    const Checked coupleArmAgain = h0 - leadingValue(fields, "ass");
+    const Checked concreteMomentNmm = momentNmm - givenSteelForceAgain * coupleArmAgain;
+    const Checked doubledPerStrength = 2 * concreteMomentNmm / fc;
+    const Checked effectiveDepthSquared = Power(h0, 2);
+    const Checked discriminant = effectiveDepthSquared - doubledPerStrength / leadingValue(fields, "b"); // mm²
+    const Checked compressionDepth = h0 - Power(discriminant, 0.5);                                      // x, mm
+
+    const Checked topCover = strictValue(fields, "ass");
+    if (compressionDepth < 2 * topCover) {
+        // A shallow zone: moments are taken about the compression steel, with the whole moment.
+        const Checked designMomentNmm = kNewtonMillimetresPerKilonewtonMetre * strictValue(fields, "m");
+        const Checked perSteelStrength = designMomentNmm / fy;
+        const Checked leverArm = h0 - strictValue(fields, "ass");
+        const Checked tensionSteel = perSteelStrength / leverArm; // As, mm², not rounded
+        fields.setText("asg", RealText(tensionSteel.value()));
+        fields.setText("Label11", depthCaption("第一x=", compressionDepth));
+        fields.setText("ag", fields.text("at"));
+        writeTotalRatio(fields);
+        return;
+    }
+
+    const Checked shownMomentCoefficient = leadingValue(fields, "a");
+    const Checked leverArmCoefficient = (1 + Power(1 - 2 * shownMomentCoefficient, 0.5)) * 0.5; // γs, uncut
+    fields.setText("rs", RealText(leverArmCoefficient.value()));
+
+    const Checked designMoment = strictValue(fields, "m");
+    const Checked concretePartNmm = (designMoment - givenSteelMoment) * kNewtonMillimetresPerKilonewtonMetre;
+    const Checked perSteelStrength = concretePartNmm / fy;
+    const Checked shownLeverArm = strictValue(fields, "rs");
+    const Checked concreteZoneSteel = perSteelStrength / shownLeverArm / h0;
+    const Checked tensionSteel = concreteZoneSteel + leadingValue(fields, "at"); // As, mm², not rounded
+    fields.setText("asg", RealText(tensionSteel.value()));
+    fields.setText("Label11", depthCaption("第二x=", compressionDepth));
+    fields.setText("ag", fields.text("at"));
+    writeRatio(strictValue(fields, "asg"), fields);
+}
+
+void clearData(Fields& fields)
+{
+    static constexpr std::array<std::string_view, 12> kTextBoxes{"h",  "b",    "ass", "asss", "m", "a",
+                                                                 "rs", "mmax", "ag",  "asg",  "p", "at"};
+    for (std::string_view box : kTextBoxes)
+        fields.setText(box, "");
+}
+
+} // namespace zentorra::lian
