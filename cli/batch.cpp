@@ -1,0 +1,283 @@
+#include "batch.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/calc_fault.h"
+#include "core/numeric.h"
+#include "io.h"
+
+namespace zentorra::batch {
+
+namespace {
+
+std::string atLine(std::size_t line, std::string_view what)
+{
+    return "line " + std::to_string(line) + ": " + std::string(what);
+}
+
+// A name taken from the table or the command line, quoted for the one-line reason: line ends,
+// tabs and other control characters are shown as escapes, so they can neither break the line nor
+// steer the terminal.
+std::string quotedName(std::string_view name)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text = "\"";
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            text += "\\n";
+        else if (c == '\r')
+            text += "\\r";
+        else if (c == '\t')
+            text += "\\t";
+        else if (byte < 0x20 || byte == 0x7F)
+            text += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
+        else
+            text += c;
+    }
+    return text + "\"";
+}
+
+std::string_view trimBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string joined(std::span<const std::string_view> names, std::string_view separator)
+{
+    std::string text;
+    for (const std::string_view name : names) {
+        if (!text.empty())
+            text += separator;
+        text += name;
+    }
+    return text;
+}
+
+std::string calcNames()
+{
+    std::vector<std::string_view> names;
+    for (const Calc& calc : calcs())
+        names.push_back(calc.name);
+    return joined(names, ", ");
+}
+
+bool contains(std::span<const std::string_view> names, std::string_view name)
+{
+    for (const std::string_view n : names)
+        if (n == name)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string& error)
+{
+    setNumberSettings({".", ""});
+
+    CsvReader reader(input);
+    const auto unreadable = [&](std::size_t line) {
+        error = atLine(line, "the input cannot be read further");
+        return kExitUnusable;
+    };
+
+    CsvReader::Status status = reader.next();
+    if (status == CsvReader::Status::Error) {
+        error = atLine(reader.line(), reader.error());
+        return kExitUnusable;
+    }
+    if (status == CsvReader::Status::End) {
+        if (input.failed())
+            return unreadable(reader.line());
+        error = atLine(reader.line(), "no header row: the input is empty");
+        return kExitUnusable;
+    }
+
+    // The header: known input columns, each once.
+    const std::size_t headerLine = reader.line();
+    const std::size_t width = reader.size();
+    std::vector<std::string> given; // the header cells as written, echoed in the answer
+    std::vector<std::string_view> columns;
+    given.reserve(width);
+    for (std::size_t i = 0; i < width; ++i)
+        given.emplace_back(reader[i]);
+    for (const std::string& cell : given) {
+        const std::string_view name = trimBlanks(cell);
+        if (!contains(calc.inputs, name)) {
+            error = atLine(headerLine, "unknown column " + quotedName(name) + " for " + std::string(calc.name) +
+                                           " (its columns: " + joined(calc.inputs, " ") + ")");
+            return kExitUnusable;
+        }
+        if (contains(columns, name)) {
+            error = atLine(headerLine, "column " + quotedName(name) + " appears twice");
+            return kExitUnusable;
+        }
+        columns.push_back(name);
+    }
+
+    const std::unique_ptr<RowRunner> runner = calc.makeRunner(columns);
+    CsvWriter writer(output, reader.firstLineEndedWithCrLf());
+    if (reader.startedWithByteOrderMark())
+        writer.raw("\xEF\xBB\xBF");
+    for (const std::string& cell : given)
+        writer.cell(cell);
+    for (const std::string_view name : calc.outputs)
+        writer.cell(name);
+    writer.cell(kFaultColumn);
+    writer.endRecord();
+
+    int result = kExitDone;
+    for (;;) {
+        status = reader.next();
+        if (status == CsvReader::Status::End) {
+            if (input.failed())
+                result = unreadable(reader.line());
+            break;
+        }
+        if (status == CsvReader::Status::Error) {
+            error = atLine(reader.line(), reader.error());
+            result = kExitUnusable;
+            break;
+        }
+        if (reader.size() != width) {
+            error = atLine(reader.line(), std::to_string(reader.size()) + (reader.size() == 1 ? " cell" : " cells") +
+                                              " where the header has " + std::to_string(width));
+            result = kExitUnusable;
+            break;
+        }
+        runner->run(reader, writer);
+    }
+    if (!writer.flush()) {
+        error = "cannot write the results";
+        return kExitUnusable;
+    }
+    return result;
+}
+
+int runCommand(std::span<const std::string_view> args, ByteSource& standardInput, ByteSink& output, std::string& error)
+{
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        return output.write(helpText()) ? kExitDone : kExitUnusable;
+    }
+    if (args.empty()) {
+        error = "name a calculation (" + calcNames() + "); see zentorra-batch --help";
+        return kExitUnusable;
+    }
+    if (args.size() > 2) {
+        error = "too many arguments: zentorra-batch CALC [FILE]";
+        return kExitUnusable;
+    }
+    const Calc* calc = findCalc(args[0]);
+    if (!calc) {
+        error = "unknown calculation " + quotedName(args[0]) + " (one of " + calcNames() + ")";
+        return kExitUnusable;
+    }
+    if (args.size() < 2 || args[1] == "-")
+        return runTable(*calc, standardInput, output, error);
+
+    const std::string path(args[1]);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        const int reason = errno;
+        error = "cannot read " + quotedName(path) + ": " + std::strerror(reason);
+        return kExitUnusable;
+    }
+    FileSource source(file);
+    const int status = runTable(*calc, source, output, error);
+    std::fclose(file);
+    if (status != kExitDone && source.failed())
+        error = "cannot read " + quotedName(path) + ": " + source.reason();
+    return status;
+}
+
+std::string helpText()
+{
+    std::string text = R"(zentorra-batch - design a whole table of members with the calculations of the windows
+
+Usage:
+  zentorra-batch CALC [FILE]    read the table from FILE (or standard input when FILE is
+                                missing or "-"), write it with the results to standard output
+  zentorra-batch --help         this text
+
+Calculations (each runs exactly the calculation of its window's button):
+)";
+    for (const Calc& calc : calcs()) {
+        std::string name(calc.name);
+        name.resize(std::max<std::size_t>(name.size(), 12), ' ');
+        text += "  " + name + "window " + std::string(calc.window) + ", button \"" + std::string(calc.handler) + "\"\n";
+        text += "              in:  " + joined(calc.inputs, " ") + "\n";
+        text += "              out: " + joined(calc.outputs, " ") + " fault\n";
+    }
+    text += R"(
+The table:
+  - CSV (RFC 4180) in UTF-8, with or without a byte-order mark, lines ending in CRLF or LF. A cell
+    holding a comma, a double quote or a line end is put in double quotes, with each quote inside
+    doubled. Lines with nothing on them are skipped; a row must have as many cells as the header.
+  - The first row is the header: input columns of the calculation, in any order, any subset. A
+    column left out leaves its field at the text the window shows when it opens.
+  - A field cell is the text as typed into the field, unchanged, so the window's own reading
+    rules apply (an empty cell, blanks, "12a").
+  - A list cell (C1, C2, C3, c1, c4, c5) names an entry of that list. Empty: the list is never
+    picked, and its strength stays 0 as in a window where it was not picked. Blanks and
+    ideographic spaces are ignored and the characters Ⅰ Ⅱ Ⅲ equal I II III, so "II" picks the
+    entry "　　Ⅱ". c5 also takes 6, 8 and 10 without "φ"; c4 takes "是" and "集中力". section is T
+    (T形独立梁, the default) or L (倒L形梁).
+  - Each row runs on a fresh window as first opened: the fields are set, then the lists picked
+    (for shear c1, C2, C3, c5 and c4 last, since the load type computes with the others), then the
+    button is pressed.
+  - Numbers are read and written with the period as decimal separator and no digit grouping,
+    whatever the locale, so a table gives the same results on every machine.
+
+The answer: the input columns as given, then the output columns, then "fault". An output cell is
+the control's text after the calculation; a control it did not write keeps its opening text.
+"printed" is the line printed on the window, "message" the text of the message box shown (lines
+joined by a line end, empty if none). The answer starts with a byte-order mark and ends its lines
+in CRLF when the table does. "fault" is empty or says where the calculation stopped, with what it
+had written until then:
+  type-mismatch       a field's text is not a number where the calculation needs one
+  overflow            a value beyond the range of its type
+  division-by-zero    a division by zero, such as by the strength of a list never picked
+  invalid-operation   a calculation without a result, such as 0 / 0
+  invalid-argument    the root of a negative number: the section is too small for the load
+  bad-input           a list or section cell that names no entry; the row is not computed
+
+Exit status: 0 when every row was processed (a fault is a result, not an error); 2, with one line
+on standard error naming the line, when the input cannot be used: an unknown calculation or
+column, malformed CSV (an unclosed quote, a quote inside a plain cell, a row of the wrong width,
+text that is not UTF-8, a row over 1 MiB), or a file that cannot be read. 1 when the command
+itself could not go on (out of memory).
+
+Examples:
+  zentorra-batch slab members.csv > results.csv
+)";
+    for (const Calc& calc : calcs()) {
+        StringSource source(calc.example);
+        StringSink answer;
+        std::string error;
+        runTable(calc, source, answer, error);
+        text += "\n  " + std::string(calc.name) + ", input:\n";
+        for (std::string_view rest = calc.example; !rest.empty();) {
+            const std::size_t end = rest.find('\n');
+            text += "    " + std::string(rest.substr(0, end)) + "\n";
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        }
+        text += "  output:\n";
+        for (std::string_view rest = answer.text; !rest.empty();) {
+            const std::size_t end = rest.find('\n');
+            text += "    " + std::string(rest.substr(0, end)) + "\n";
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        }
+    }
+    return text;
+}
+
+} // namespace zentorra::batch

@@ -1,0 +1,30 @@
+#pragma once
+
+// The batch command: a table of members in, the same table with the results out.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "calcs.h"
+#include "csv.h"
+
+namespace zentorra::batch {
+
+inline constexpr int kExitDone = 0;     // every row processed; faults are results
+inline constexpr int kExitUnusable = 2; // the command line or the input cannot be used
+
+// Runs every row of the table through `calc`. Numbers are read and written with the period and no
+// digit grouping, whatever the locale (the program's number settings are set so). Returns
+// kExitDone, or kExitUnusable with `error` set to a one-line reason naming the line; the rows
+// before that line have been written.
+int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string& error);
+
+// The whole command line, without the program name: "--help", or CALC and an optional FILE ("-"
+// or none: standard input). Writes help or the table to `output`; on kExitUnusable, `error`
+// holds the one-line reason.
+int runCommand(std::span<const std::string_view> args, ByteSource& standardInput, ByteSink& output, std::string& error);
+
+std::string helpText();
+
+} // namespace zentorra::batch

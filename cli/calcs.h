@@ -1,0 +1,43 @@
+#pragma once
+
+// The calculations the batch command runs: for each, the window it opens in memory, the handler
+// it presses, the columns it reads and the columns it writes.
+
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "csv.h"
+#include "lists.h"
+
+namespace zentorra::batch {
+
+// One row of the table through a fresh window: fields set, lists picked, the handler run, the
+// results written after the input cells.
+class RowRunner {
+public:
+    virtual ~RowRunner() = default;
+    virtual void run(const CsvReader& row, CsvWriter& out) = 0;
+};
+
+struct Calc {
+    std::string_view name;    // as typed on the command line: "slab"
+    std::string_view window;  // the window whose calculation it is: "ban"
+    std::string_view handler; // the caption of the button pressed: "计算"
+    std::span<const std::string_view> inputs;
+    std::span<const std::string_view> outputs;
+    std::string_view example; // a small input table, shown with its answer by --help
+    // A runner for a table whose header names `columns`, all of them among `inputs`, none twice.
+    std::unique_ptr<RowRunner> (*makeRunner)(std::span<const std::string_view> columns);
+};
+
+// Every calculation the batch command knows, in the order --help lists them.
+std::span<const Calc> calcs();
+const Calc* findCalc(std::string_view name);
+
+// The column "fault" that ends every output row, and the name of a row that was not computed.
+inline constexpr std::string_view kFaultColumn = "fault";
+inline constexpr std::string_view kBadInput = "bad-input";
+
+} // namespace zentorra::batch

@@ -1,0 +1,499 @@
+#pragma once
+
+// Tables as CSV (RFC 4180, UTF-8): a reader that pulls one record at a time from any byte stream,
+// and a writer that quotes a cell only when it has to. Header-only and free of files, so that a
+// test or a fuzzer drives the reader with bytes held in memory.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zentorra::batch {
+
+// Where the reader's bytes come from.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to `size` bytes into `buffer`; 0 only at the end of the stream. A source that cannot be
+    // read any further reports it through failed() and returns 0.
+    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    virtual bool failed() const { return false; }
+};
+
+class StringSource : public ByteSource {
+public:
+    explicit StringSource(std::string_view bytes) : bytes_(bytes) {}
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const std::size_t n = std::min(size, bytes_.size());
+        std::memcpy(buffer, bytes_.data(), n);
+        bytes_.remove_prefix(n);
+        return n;
+    }
+
+private:
+    std::string_view bytes_;
+};
+
+// Where the writer's bytes go.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    // False when the bytes could not be written.
+    virtual bool write(std::string_view bytes) = 0;
+};
+
+class StringSink : public ByteSink {
+public:
+    bool write(std::string_view bytes) override
+    {
+        text.append(bytes);
+        return true;
+    }
+    std::string text;
+};
+
+// True when `text` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
+// `badAt` receives the offset of the first byte that is not.
+inline bool isUtf8(std::string_view text, std::size_t& badAt)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // Plain ASCII eight bytes at a time: most tables are digits and Latin letters.
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0; // overlong
+            else if (c == 0xED)
+                high = 0x9F; // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90; // overlong
+            else if (c == 0xF4)
+                high = 0x8F; // beyond U+10FFFF
+        } else {
+            badAt = i;
+            return false;
+        }
+        if (i + length > n || p[i + 1] < low || p[i + 1] > high) {
+            badAt = i;
+            return false;
+        }
+        for (std::size_t k = 2; k < length; ++k) {
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF) {
+                badAt = i;
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
+// Reads records one after another. A record's cells stay valid until the next call of next().
+//
+// Rules: cells are separated by commas and records end at CRLF, LF or a lone CR (the last record
+// may end at the end of the stream). A cell that starts with a double quote runs to the matching
+// closing quote and may hold commas, line ends and doubled quotes standing for one quote; a quote
+// anywhere else, or text after a closing quote, is an error. A line with nothing on it is no
+// record. A byte-order mark at the very start is skipped. Every cell must be UTF-8. A record
+// longer than `maxRecordBytes` is an error, so that no input makes memory grow without bound.
+class CsvReader {
+public:
+    enum class Status { Record, End, Error };
+
+    static constexpr std::size_t kDefaultMaxRecordBytes = std::size_t{1} << 20;
+
+    explicit CsvReader(ByteSource& source, std::size_t maxRecordBytes = kDefaultMaxRecordBytes)
+        : source_(source), maxRecordBytes_(maxRecordBytes), buffer_(kChunk)
+    {
+    }
+
+    Status next()
+    {
+        if (error_)
+            return Status::Error;
+        record_.clear();
+        ends_.clear();
+        for (;;) {
+            const Status status = readRecord();
+            if (status != Status::Record || !ends_.empty())
+                return status;
+            // A blank line: look for the next record.
+        }
+    }
+
+    std::size_t size() const { return ends_.size(); }
+    std::string_view operator[](std::size_t i) const
+    {
+        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(record_).substr(begin, ends_[i] - begin);
+    }
+
+    // The line (from 1) on which the current record starts, or where the error was found.
+    std::size_t line() const { return error_ ? errorLine_ : recordLine_; }
+    const std::string& error() const { return errorText_; }
+
+    bool startedWithByteOrderMark() const { return bom_; }
+    // The line end of the first record: CRLF or LF (a lone CR counts as LF), so that an answer
+    // can be written the way the question was.
+    bool firstLineEndedWithCrLf() const { return firstCrLf_; }
+
+private:
+    static constexpr std::size_t kChunk = 1 << 16;
+
+    bool fill()
+    {
+        if (eof_)
+            return false;
+        pos_ = 0;
+        end_ = source_.read(buffer_.data(), buffer_.size());
+        if (end_ == 0) {
+            eof_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    bool more() { return pos_ < end_ || fill(); }
+
+    Status fail(std::size_t line, std::string text)
+    {
+        error_ = true;
+        errorLine_ = line;
+        errorText_ = std::move(text);
+        return Status::Error;
+    }
+
+    bool append(const char* from, std::size_t n)
+    {
+        if (record_.size() + n > maxRecordBytes_)
+            return false;
+        record_.append(from, n);
+        return true;
+    }
+
+    Status tooLong() { return fail(recordLine_, "a row longer than " + std::to_string(maxRecordBytes_) + " bytes"); }
+
+    void noteLineEnd(bool crlf)
+    {
+        if (!sawLineEnd_) {
+            sawLineEnd_ = true;
+            firstCrLf_ = crlf;
+        }
+    }
+
+    // After a CR: a following LF belongs to the same line end.
+    bool swallowLf()
+    {
+        if (more() && buffer_[pos_] == '\n') {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+
+    Status endCell()
+    {
+        std::size_t badAt = 0;
+        const std::size_t begin = ends_.empty() ? 0 : ends_.back();
+        const std::string_view cell = std::string_view(record_).substr(begin);
+        if (!isUtf8(cell, badAt)) {
+            std::size_t line = cellLine_;
+            for (std::size_t i = 0; i < badAt; ++i)
+                if (cell[i] == '\n' || (cell[i] == '\r' && (i + 1 == cell.size() || cell[i + 1] != '\n')))
+                    ++line;
+            return fail(line, "the text is not UTF-8");
+        }
+        ends_.push_back(record_.size());
+        return Status::Record;
+    }
+
+    // Skips a byte-order mark at the very start. Bytes that only begin like one are cell text.
+    void skipByteOrderMark()
+    {
+        static constexpr char kBom[] = "\xEF\xBB\xBF";
+        std::size_t matched = 0;
+        while (matched < 3 && more() && buffer_[pos_] == kBom[matched]) {
+            ++pos_;
+            ++matched;
+        }
+        if (matched == 3)
+            bom_ = true;
+        else
+            record_.append(kBom, matched);
+    }
+
+    Status readRecord()
+    {
+        if (!started_) {
+            started_ = true;
+            skipByteOrderMark();
+        }
+        recordLine_ = line_;
+        if (record_.empty()) {
+            if (!more())
+                return Status::End;
+            const char c = buffer_[pos_];
+            if (c == '\n' || c == '\r') { // a blank line
+                ++pos_;
+                if (c == '\r')
+                    swallowLf();
+                ++line_;
+                return Status::Record;
+            }
+        }
+
+        for (;;) {
+            cellLine_ = line_;
+            const bool cellEmptySoFar = record_.size() == (ends_.empty() ? 0 : ends_.back());
+            if (cellEmptySoFar && more() && buffer_[pos_] == '"') {
+                ++pos_;
+                if (readQuotedCell() == Status::Error)
+                    return Status::Error;
+            } else if (readPlainCell() == Status::Error) {
+                return Status::Error;
+            }
+            if (endCell() == Status::Error)
+                return Status::Error;
+            // What follows a cell: a comma, a line end or the end of the stream.
+            if (!more())
+                return Status::Record;
+            const char c = buffer_[pos_++];
+            if (c == ',')
+                continue;
+            if (c == '\n') {
+                noteLineEnd(false);
+                ++line_;
+                return Status::Record;
+            }
+            if (c == '\r') {
+                noteLineEnd(swallowLf());
+                ++line_;
+                return Status::Record;
+            }
+            return fail(line_, "text after the closing quote of a cell");
+        }
+    }
+
+    // A cell without quotes: up to a comma, a line end or the end of the stream.
+    Status readPlainCell()
+    {
+        for (;;) {
+            const char* start = buffer_.data() + pos_;
+            const char* stop = buffer_.data() + end_;
+            const char* p = start;
+            while (p != stop && !isSpecial(*p))
+                ++p;
+            if (!append(start, static_cast<std::size_t>(p - start)))
+                return tooLong();
+            pos_ = static_cast<std::size_t>(p - buffer_.data());
+            if (p != stop) {
+                if (*p == '"')
+                    return fail(line_, "a double quote inside a cell that does not start with one");
+                return Status::Record; // the comma or line end is the caller's
+            }
+            if (!fill())
+                return Status::Record;
+        }
+    }
+
+    // After the opening quote, up to and past the closing one.
+    Status readQuotedCell()
+    {
+        const std::size_t openedOn = line_;
+        for (;;) {
+            if (!more())
+                return fail(openedOn, "a quoted cell is not closed");
+            const char* start = buffer_.data() + pos_;
+            const char* stop = buffer_.data() + end_;
+            const char* p = start;
+            while (p != stop && *p != '"' && *p != '\n' && *p != '\r')
+                ++p;
+            if (!append(start, static_cast<std::size_t>(p - start)))
+                return tooLong();
+            pos_ = static_cast<std::size_t>(p - buffer_.data());
+            if (p == stop)
+                continue;
+            const char c = *p;
+            ++pos_;
+            if (c == '\n') {
+                if (!append("\n", 1))
+                    return tooLong();
+                ++line_;
+            } else if (c == '\r') {
+                if (!append("\r", 1))
+                    return tooLong();
+                if (swallowLf() && !append("\n", 1))
+                    return tooLong();
+                ++line_;
+            } else if (more() && buffer_[pos_] == '"') {
+                ++pos_; // a doubled quote stands for one
+                if (!append("\"", 1))
+                    return tooLong();
+            } else {
+                return Status::Record; // the closing quote
+            }
+        }
+    }
+
+    static bool isSpecial(char c) { return c == ',' || c == '\n' || c == '\r' || c == '"'; }
+
+    ByteSource& source_;
+    std::size_t maxRecordBytes_;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool eof_ = false;
+    bool started_ = false;
+    bool bom_ = false;
+    bool sawLineEnd_ = false;
+    bool firstCrLf_ = false;
+
+    std::string record_;            // the cells' texts, one after another
+    std::vector<std::size_t> ends_; // where each cell ends in record_
+
+    std::size_t line_ = 1;       // line of the next byte
+    std::size_t recordLine_ = 1; // line on which the current record starts
+    std::size_t cellLine_ = 1;
+    bool error_ = false;
+    std::size_t errorLine_ = 0;
+    std::string errorText_;
+};
+
+// Writes records, quoting a cell only when it holds a comma, a quote or a line end. Bytes are
+// gathered and handed to the sink in large pieces.
+class CsvWriter {
+public:
+    explicit CsvWriter(ByteSink& sink, bool crlf = false)
+        : sink_(sink), lineEnd_(crlf ? "\r\n" : "\n"), data_(new char[kCapacity]), capacity_(kCapacity)
+    {
+    }
+    ~CsvWriter() { flush(); }
+    CsvWriter(const CsvWriter&) = delete;
+    CsvWriter& operator=(const CsvWriter&) = delete;
+
+    // Bytes written as they are, between records (a byte-order mark).
+    void raw(std::string_view bytes)
+    {
+        reserve(bytes.size());
+        std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
+        size_ += bytes.size();
+    }
+
+    void cell(std::string_view text)
+    {
+        // At worst every byte is a doubled quote, inside two quotes, after a comma.
+        reserve(2 * text.size() + 3);
+        char* out = data_.get() + size_;
+        if (cellsInRecord_++ > 0)
+            *out++ = ',';
+        char* const start = out;
+        bool quote = false;
+        for (const char c : text) {
+            // Every character that needs quotes sorts at or below the comma.
+            if (static_cast<unsigned char>(c) <= ',' && isSpecial(c)) {
+                quote = true;
+                break;
+            }
+            *out++ = c;
+        }
+        if (quote) {
+            out = start;
+            *out++ = '"';
+            for (const char c : text) {
+                if (c == '"')
+                    *out++ = '"';
+                *out++ = c;
+            }
+            *out++ = '"';
+        }
+        if (!text.empty())
+            recordHasText_ = true;
+        size_ = static_cast<std::size_t>(out - data_.get());
+    }
+
+    void endRecord()
+    {
+        // A record of one empty cell would be a blank line, which reads as no record at all.
+        if (cellsInRecord_ == 1 && !recordHasText_)
+            raw("\"\"");
+        raw(lineEnd_);
+        cellsInRecord_ = 0;
+        recordHasText_ = false;
+        if (size_ >= kFlushAt)
+            flush();
+    }
+
+    // False once any write to the sink has failed.
+    bool flush()
+    {
+        if (size_ > 0) {
+            if (!sink_.write(std::string_view(data_.get(), size_)))
+                ok_ = false;
+            size_ = 0;
+        }
+        return ok_;
+    }
+
+    static bool needsQuotes(std::string_view text)
+    {
+        for (const char c : text)
+            if (isSpecial(c))
+                return true;
+        return false;
+    }
+
+private:
+    static constexpr std::size_t kFlushAt = 1 << 16;
+    static constexpr std::size_t kCapacity = kFlushAt + 4096;
+
+    static bool isSpecial(char c) { return c == ',' || c == '"' || c == '\n' || c == '\r'; }
+
+    void reserve(std::size_t more)
+    {
+        if (size_ + more <= capacity_)
+            return;
+        flush();
+        if (more > capacity_) {
+            data_.reset(new char[more]);
+            capacity_ = more;
+        }
+    }
+
+    ByteSink& sink_;
+    std::string_view lineEnd_;
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_;
+    std::size_t cellsInRecord_ = 0;
+    bool recordHasText_ = false;
+    bool ok_ = true;
+};
+
+} // namespace zentorra::batch

@@ -1,0 +1,49 @@
+#pragma once
+
+// The batch command's files: a table read from a file or standard input, the answer written to
+// standard output.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "csv.h"
+
+namespace zentorra::batch {
+
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(std::FILE* file) : file_(file) {}
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const std::size_t n = std::fread(buffer, 1, size, file_);
+        if (n == 0 && std::ferror(file_)) {
+            failed_ = true;
+            reason_ = std::strerror(errno);
+        }
+        return n;
+    }
+    bool failed() const override { return failed_; }
+    // Why the file could not be read, as the system says it.
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::FILE* file_;
+    bool failed_ = false;
+    std::string reason_;
+};
+
+class FileSink : public ByteSink {
+public:
+    explicit FileSink(std::FILE* file) : file_(file) {}
+    bool write(std::string_view bytes) override
+    {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+    }
+
+private:
+    std::FILE* file_;
+};
+
+} // namespace zentorra::batch

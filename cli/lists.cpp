@@ -1,0 +1,106 @@
+#include "lists.h"
+
+#include <cstdint>
+
+namespace zentorra::batch {
+
+namespace {
+
+// Up to eight bytes as one number; list cells are a few bytes long.
+std::uint64_t packed(std::string_view text)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        value |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+    return value;
+}
+
+bool sameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.size() <= 8)
+        return packed(a) == packed(b);
+    return a == b;
+}
+
+} // namespace
+
+void foldListText(std::string_view text, std::string& out)
+{
+    static constexpr std::string_view kIdeographicSpace = "\u3000";
+    static constexpr std::string_view kRoman[] = {"\u2160", "\u2161", "\u2162"}; // Ⅰ Ⅱ Ⅲ
+    static constexpr std::string_view kLatin[] = {"I", "II", "III"};
+
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t') {
+            ++i;
+            continue;
+        }
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with(kIdeographicSpace)) {
+            i += kIdeographicSpace.size();
+            continue;
+        }
+        bool roman = false;
+        for (std::size_t k = 0; k < 3 && !roman; ++k) {
+            if (rest.starts_with(kRoman[k])) {
+                out += kLatin[k];
+                i += kRoman[k].size();
+                roman = true;
+            }
+        }
+        if (!roman) {
+            out += c;
+            ++i;
+        }
+    }
+}
+
+std::string foldListText(std::string_view text)
+{
+    std::string folded;
+    foldListText(text, folded);
+    return folded;
+}
+
+ListMatcher::ListMatcher(std::span<const std::string_view> entries, std::span<const ListAlias> aliases)
+    : entries_(entries.begin(), entries.end())
+{
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        spellings_.emplace_back(foldListText(entries[i]), static_cast<int>(i));
+    for (const ListAlias& alias : aliases)
+        spellings_.emplace_back(foldListText(alias.text), alias.index);
+}
+
+int ListMatcher::match(std::string_view cell) const
+{
+    for (const Recent& recent : recent_)
+        if (sameText(cell, recent.cell))
+            return recent.index;
+    Recent& slot = recent_[nextRecent_];
+    nextRecent_ = (nextRecent_ + 1) % kRecent;
+    slot.cell.assign(cell);
+    slot.index = find(cell);
+    return slot.index;
+}
+
+int ListMatcher::find(std::string_view cell) const
+{
+    // Most cells copy an entry as the list spells it.
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (!cell.empty() && sameText(entries_[i], cell))
+            return static_cast<int>(i);
+    scratch_.clear();
+    foldListText(cell, scratch_);
+    if (scratch_.empty())
+        return kNotPicked;
+    for (const auto& [spelling, index] : spellings_)
+        if (spelling == scratch_)
+            return index;
+    return kNoMatch;
+}
+
+} // namespace zentorra::batch

@@ -1,0 +1,53 @@
+#pragma once
+
+// How a table cell names an entry of a window's drop-down list: the engineer writes the grade as
+// he would say it ("C25", "II", "φ8"), not as the list happens to pad or spell it.
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zentorra::batch {
+
+// A further spelling of one entry, compared after the same folding as the entries.
+struct ListAlias {
+    std::string_view text;
+    int index;
+};
+
+// Appends to `out` the text with blanks, tabs and ideographic spaces dropped and the Roman numeral
+// characters Ⅰ Ⅱ Ⅲ spelled with Latin capitals: "　　Ⅱ" and "  II" both fold to "II".
+void foldListText(std::string_view text, std::string& out);
+std::string foldListText(std::string_view text);
+
+// The entries of one list, folded once.
+class ListMatcher {
+public:
+    static constexpr int kNotPicked = -1; // the cell is empty, or blanks only
+    static constexpr int kNoMatch = -2;   // the cell names no entry
+
+    ListMatcher(std::span<const std::string_view> entries, std::span<const ListAlias> aliases = {});
+
+    // The index of the entry the cell names, kNotPicked or kNoMatch.
+    int match(std::string_view cell) const;
+
+private:
+    int find(std::string_view cell) const;
+
+    std::vector<std::string_view> entries_;              // the entries as the list spells them
+    std::vector<std::pair<std::string, int>> spellings_; // folded text and entry index
+    mutable std::string scratch_;
+    // A column repeats a few grades row after row: recent cells and what they named.
+    struct Recent {
+        std::string cell;
+        int index = kNotPicked;
+    };
+    static constexpr std::size_t kRecent = 8;
+    mutable std::array<Recent, kRecent> recent_{};
+    mutable std::size_t nextRecent_ = 0;
+};
+
+} // namespace zentorra::batch

@@ -1,0 +1,32 @@
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch.h"
+#include "io.h"
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    int status = zentorra::batch::kExitUnusable;
+    try {
+        const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+        zentorra::batch::FileSource input(stdin);
+        zentorra::batch::FileSink output(stdout);
+        status = zentorra::batch::runCommand(args, input, output, error);
+        if (std::fflush(stdout) != 0 && status == zentorra::batch::kExitDone) {
+            error = "cannot write the results";
+            status = zentorra::batch::kExitUnusable;
+        }
+    } catch (const std::exception& failure) {
+        // Not the table's fault (memory ran out, say): said apart from unusable input.
+        std::fflush(stdout);
+        error = std::string("stopped: ") + failure.what();
+        status = 1;
+    }
+    if (!error.empty())
+        std::fprintf(stderr, "zentorra-batch: %s\n", error.c_str());
+    return status;
+}
