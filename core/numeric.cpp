@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 #include "calc_fault.h"
@@ -123,6 +124,8 @@ bool startsWith(std::string_view text, std::size_t at, std::string_view part)
     return !part.empty() && text.substr(at, part.size()) == part;
 }
 
+constexpr int kRealDigits = 15;  // significant digits of a double's text
+
 // Decimal digits of a finite non-zero value rounded to `significant` digits, trailing zeros
 // dropped, and the power of ten of the first of them.
 struct RoundedDecimal {
@@ -135,8 +138,15 @@ struct RoundedDecimal {
 RoundedDecimal roundDecimal(double value, int significant)
 {
     char text[40];
-    const char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
-                                    significant - 1).ptr;
+    // The shortest text that reads back as the value is already the rounded one when it has at
+    // most 15 digits: normal doubles lie closer together than 15-digit decimals, so no other
+    // 15-digit decimal can be nearer. It is much cheaper than rounding to a fixed precision.
+    const char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    const char* const begin = text;
+    const auto mantissaDigits = std::count_if(begin, std::find(begin, end, 'e'), isDigit);
+    const bool normal = std::fabs(value) >= std::numeric_limits<double>::min();
+    if (significant != kRealDigits || !normal || mantissaDigits > kRealDigits)
+        end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, significant - 1).ptr;
     RoundedDecimal r;
     const char* p = text;
     if (*p == '-') {
@@ -390,7 +400,7 @@ double Power(double base, double exponent)
 // name them, and no design value comes near.
 std::string RealText(double value)
 {
-    return numberText(value, 15, numberSettings().decimalSeparator, '\0');
+    return numberText(value, kRealDigits, numberSettings().decimalSeparator, '\0');
 }
 
 std::string SingleText(float value)
@@ -404,6 +414,6 @@ std::string IntText(std::int16_t value)
     return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-std::string SpacedText(double value) { return numberText(value, 15, ".", ' '); }
+std::string SpacedText(double value) { return numberText(value, kRealDigits, ".", ' '); }
 
 }  // namespace zentorra
