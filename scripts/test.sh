@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the windows offscreen, no display needed.
+# Installs what is missing, builds, and runs every test: the windows offscreen (no display
+# needed), then the core and batch tests again under the address and undefined-behaviour
+# sanitizers, then a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh clang libclang-rt-14-dev
 scripts/build.sh build
 export QT_QPA_PLATFORM=offscreen
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ctest --test-dir build --output-on-failure --timeout 300 -j "$(nproc)" >"$log" 2>&1; then
-    grep -E 'tests passed|Total Test time' "$log"
+    echo "tests: $(grep -E 'tests passed' "$log")"
 else
     cat "$log"
     exit 1
 fi
+scripts/sanitize.sh
+scripts/fuzz-smoke.sh

@@ -1,0 +1,41 @@
+// The batch command over arbitrary tables: the first byte picks the calculation, the rest is the
+// table. It must answer with a table of whole rows or stop with a one-line reason, and never
+// crash, hang or leak.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cli/batch.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace zentorra;
+    using namespace zentorra::fuzz;
+    if (size == 0)
+        return 0;
+    const auto all = batch::calcs();
+    const batch::Calc& calc = all[data[0] % all.size()];
+    batch::StringSource input(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    batch::StringSink output;
+    std::string error;
+    const int status = batch::runTable(calc, input, output, error);
+
+    require(status == batch::kExitDone || status == batch::kExitUnusable, "the command ends done or unusable");
+    if (status == batch::kExitUnusable)
+        require(!error.empty() && error.find('\n') == std::string::npos, "an unusable table gives a one-line reason",
+                error);
+
+    // What was written is a table whose rows are as wide as its header.
+    batch::StringSource written(output.text);
+    batch::CsvReader reader(written);
+    std::size_t width = 0;
+    for (batch::CsvReader::Status s; (s = reader.next()) != batch::CsvReader::Status::End;) {
+        require(s == batch::CsvReader::Status::Record, "the answer reads as CSV", reader.error());
+        if (width == 0)
+            width = reader.size();
+        require(reader.size() == width, "every answer row is as wide as the header");
+    }
+    return 0;
+}

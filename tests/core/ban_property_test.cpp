@@ -1,0 +1,120 @@
+// The slab's laws over random inputs: the displayed αs, γs and As are the truncations of the
+// design formulas applied to the displayed inputs, a fault leaves the later fields as they were,
+// and no result names an infinity or NaN.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "core/ban.h"
+#include "core/fields.h"
+#include "property_support.h"
+
+namespace zentorra {
+namespace {
+
+using property::Sheet;
+using property::Writes;
+
+const char* const kPrevious = "(previous)"; // what a result field held before the click
+
+// The slab worked by hand from its field texts, in the order and with the truncations of the
+// design steps; the result fields it writes, and whether it stops at a fault.
+struct Worked {
+    Writes writes;
+    bool faults = false;
+};
+
+Worked workBySlab(const ban::State& state, MemoryFields fields)
+{
+    Worked w;
+    Sheet s;
+    const auto strict = [&](const char* control) { return s.read([&] { return StrictReal(fields.text(control)); }); };
+    const auto write = [&](const char* control, double value) {
+        fields.setText(control, RealText(value));
+        w.writes.emplace_back(control, RealText(value));
+    };
+
+    const double cover = strict("a");
+    const double thickness = strict("h");
+    const double h0 = s(thickness - cover);
+    const double moment = strict("m");
+    const double k = s(s(s(1e6 * moment) / state.fc) / 1000);
+    const double h0Squared = s(h0 * h0);
+    const double alpha = s(std::floor(s(s(k / h0Squared) * 1000)) / 1000);
+    if (s.failed)
+        return {w.writes, true};
+    write("y", alpha);
+
+    const double shownAlpha = strict("y");
+    const double t = s(1 - (shownAlpha + shownAlpha));
+    const double gamma = s(std::floor(s(s(s(std::sqrt(t)) + 1) * 0.5) * 1000) / 1000);
+    if (s.failed)
+        return {w.writes, true};
+    write("r", gamma);
+
+    const double designMoment = strict("m");
+    const double p = s(1e6 * designMoment);
+    const double shownGamma = strict("r");
+    const double q = s(s(p / shownGamma) / static_cast<double>(state.fy));
+    const double area = s(std::floor(s(q / h0)));
+    if (s.failed)
+        return {w.writes, true};
+    write("x", area);
+    return w;
+}
+
+class SlabProperties : public testing::TestWithParam<NumberSettings> {
+protected:
+    void SetUp() override { setNumberSettings(GetParam()); }
+    void TearDown() override { setNumberSettings({}); }
+};
+
+TEST_P(SlabProperties, ResultsAreTheFormulasOfTheDisplayedValuesUpToTheFirstFault)
+{
+    property::TextMaker make(20240611);
+    int completed = 0, faulted = 0;
+    for (int i = 0; i < 4000; ++i) {
+        ban::State state;
+        ban::pickConcreteGrade(state, make.pick(4));
+        ban::pickSteelGrade(state, make.pick(2));
+        MemoryFields fields({{"h", make.quantity(-100, 1500)},
+                             {"a", make.quantity(0, 60)},
+                             {"m", make.quantity(-100, 600)},
+                             {"y", kPrevious},
+                             {"r", kPrevious},
+                             {"x", kPrevious}});
+        const Worked expected = workBySlab(state, fields);
+
+        bool faults = false;
+        try {
+            ban::designReinforcement(state, fields);
+        } catch (const CalcFault&) {
+            faults = true;
+        }
+
+        const std::string inputs = "h=\"" + fields.text("h") + "\" a=\"" + fields.text("a") + "\" m=\"" +
+                                   fields.text("m") + "\" fc=" + std::to_string(state.fc) +
+                                   " fy=" + std::to_string(state.fy);
+        ASSERT_EQ(faults, expected.faults) << inputs;
+        std::map<std::string, std::string> shown{{"y", kPrevious}, {"r", kPrevious}, {"x", kPrevious}};
+        for (const auto& [control, text] : expected.writes)
+            shown[control] = text;
+        for (const auto& [control, text] : shown) {
+            ASSERT_EQ(fields.text(control), text) << control << " with " << inputs;
+            ASSERT_TRUE(property::namesNoNonNumber(fields.text(control))) << control << " with " << inputs;
+        }
+        ++(faults ? faulted : completed);
+    }
+    // Both outcomes must be common, or the law was hardly tested.
+    EXPECT_GT(completed, 1000);
+    EXPECT_GT(faulted, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(NumberSettings, SlabProperties, testing::ValuesIn(property::settingsUnderTest()),
+                         [](const auto& info) { return info.param.decimalSeparator == "." ? "Period" : "Comma"; });
+
+} // namespace
+} // namespace zentorra
