@@ -14,12 +14,12 @@ struct State {
     std::int16_t fy = 0; // steel design strength, N/mm², set by list C2 (grades I and II only)
 };
 
-void pickConcreteGrade(State& state, int listIndex);  // C1 Click
-void pickSteelGrade(State& state, int listIndex);     // C2 Click
+void pickConcreteGrade(State& state, int listIndex); // C1 Click
+void pickSteelGrade(State& state, int listIndex);    // C2 Click
 
 // "计算": effective depth, then αs into y, γs into r and the steel area As into x. Each result is
 // written as soon as it is known and read back from its field, so the next step works with the
 // value as displayed. Raises CalcFault at the failing step; what was written before stays.
 void designReinforcement(const State& state, Fields& fields);
 
-}  // namespace zentorra::ban
+} // namespace zentorra::ban

@@ -5,11 +5,16 @@ namespace zentorra {
 std::string_view faultKindName(FaultKind kind)
 {
     switch (kind) {
-    case FaultKind::TypeMismatch: return "type-mismatch";
-    case FaultKind::Overflow: return "overflow";
-    case FaultKind::DivisionByZero: return "division-by-zero";
-    case FaultKind::InvalidOperation: return "invalid-operation";
-    case FaultKind::InvalidArgument: return "invalid-argument";
+    case FaultKind::TypeMismatch:
+        return "type-mismatch";
+    case FaultKind::Overflow:
+        return "overflow";
+    case FaultKind::DivisionByZero:
+        return "division-by-zero";
+    case FaultKind::InvalidOperation:
+        return "invalid-operation";
+    case FaultKind::InvalidArgument:
+        return "invalid-argument";
     }
     return "invalid-operation";
 }
@@ -21,7 +26,10 @@ CalcFault::CalcFault(FaultKind kind, std::string control)
         what_ += " (" + control_ + ")";
 }
 
-const char* CalcFault::what() const noexcept { return what_.c_str(); }
+const char* CalcFault::what() const noexcept
+{
+    return what_.c_str();
+}
 
 std::string describeFault(const CalcFault& fault, std::string_view controlLabel, bool controlIsList)
 {
@@ -42,13 +50,12 @@ std::string describeFault(const CalcFault& fault, std::string_view controlLabel,
             return "请先在" + quoted + "列表中选择，再计算。";
         if (named)
             return quoted + "为零，无法计算，请重新输入。";
-        return fault.kind() == FaultKind::DivisionByZero
-                   ? std::string("计算中出现除以零，请检查输入的尺寸和材料选择。")
-                   : std::string("计算无法进行，请检查输入的尺寸和材料选择。");
+        return fault.kind() == FaultKind::DivisionByZero ? std::string("计算中出现除以零，请检查输入的尺寸和材料选择。")
+                                                         : std::string("计算无法进行，请检查输入的尺寸和材料选择。");
     case FaultKind::InvalidArgument:
         return "截面承载力不足（计算系数过大，无法开方），请加大截面或提高砼标号。";
     }
     return "计算无法进行。";
 }
 
-}  // namespace zentorra
+} // namespace zentorra

@@ -8,11 +8,11 @@ namespace zentorra {
 
 // Why a calculation stopped. The names are those an engineer reads in a batch result.
 enum class FaultKind {
-    TypeMismatch,      // a field's text is not a number
-    Overflow,          // a value left the range of its type
+    TypeMismatch, // a field's text is not a number
+    Overflow,     // a value left the range of its type
     DivisionByZero,
-    InvalidOperation,  // such as 0 / 0
-    InvalidArgument,   // a negative base under a fractional power, e.g. the root of 1 - 2·αs < 0
+    InvalidOperation, // such as 0 / 0
+    InvalidArgument,  // a negative base under a fractional power, e.g. the root of 1 - 2·αs < 0
 };
 
 // "type-mismatch", "overflow", "division-by-zero", "invalid-operation", "invalid-argument".
@@ -40,4 +40,4 @@ private:
 // is a grade list, so that a strength never picked asks for the pick.
 std::string describeFault(const CalcFault& fault, std::string_view controlLabel, bool controlIsList);
 
-}  // namespace zentorra
+} // namespace zentorra

@@ -22,4 +22,4 @@ Checked untypedDivide(Checked a, Checked b)
     return a / b;
 }
 
-}  // namespace zentorra
+} // namespace zentorra

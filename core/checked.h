@@ -15,7 +15,7 @@ namespace zentorra {
 
 class Checked {
 public:
-    constexpr Checked(double value = 0.0) : value_(value) {}  // NOLINT: a plain number is a checked value
+    constexpr Checked(double value = 0.0) : value_(value) {} // NOLINT: a plain number is a checked value
     // A value read from a control: a division by it when it is zero names that control in the
     // fault, such as the concrete list "C1" never picked (strength 0) or a width "b" of 0.
     constexpr Checked(double value, std::string_view source) : value_(value), source_(source) {}
@@ -49,8 +49,17 @@ private:
 // is a division by zero.
 Checked untypedDivide(Checked a, Checked b);
 
-inline Checked Power(Checked base, double exponent) { return Power(base.value(), exponent); }
-inline Checked Floor(Checked x) { return Floor(x.value()); }
-inline Checked Truncate(Checked x, int decimals) { return Truncate(x.value(), decimals); }
+inline Checked Power(Checked base, double exponent)
+{
+    return Power(base.value(), exponent);
+}
+inline Checked Floor(Checked x)
+{
+    return Floor(x.value());
+}
+inline Checked Truncate(Checked x, int decimals)
+{
+    return Truncate(x.value(), decimals);
+}
 
-}  // namespace zentorra
+} // namespace zentorra

@@ -6,8 +6,7 @@ namespace zentorra {
 
 namespace {
 
-template <typename Convert>
-auto convertNaming(const Fields& fields, std::string_view control, Convert convert)
+template <typename Convert> auto convertNaming(const Fields& fields, std::string_view control, Convert convert)
 {
     try {
         return convert(fields.text(control));
@@ -16,7 +15,7 @@ auto convertNaming(const Fields& fields, std::string_view control, Convert conve
     }
 }
 
-}  // namespace
+} // namespace
 
 double strictReal(const Fields& fields, std::string_view control)
 {
@@ -72,4 +71,4 @@ void MemoryFields::setSelected(std::string_view option, bool selected)
     selected_.insert_or_assign(std::string(option), selected);
 }
 
-}  // namespace zentorra
+} // namespace zentorra

@@ -72,4 +72,4 @@ private:
     std::vector<std::string> written_;
 };
 
-}  // namespace zentorra
+} // namespace zentorra

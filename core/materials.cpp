@@ -11,4 +11,4 @@ std::int16_t stirrupArea(int diameterMm)
     return RoundInt16(area);
 }
 
-}  // namespace zentorra
+} // namespace zentorra

@@ -11,8 +11,8 @@ namespace zentorra {
 
 struct ConcreteGrade {
     std::string_view name;
-    double fc;  // design compressive strength, N/mm²
-    double ft;  // design tensile strength, N/mm²
+    double fc; // design compressive strength, N/mm²
+    double ft; // design tensile strength, N/mm²
 };
 
 inline constexpr std::array<ConcreteGrade, 4> kConcreteGrades{{
@@ -24,7 +24,7 @@ inline constexpr std::array<ConcreteGrade, 4> kConcreteGrades{{
 
 struct SteelGrade {
     std::string_view name;
-    std::int16_t fy;  // design strength of the bars, N/mm²
+    std::int16_t fy; // design strength of the bars, N/mm²
 };
 
 inline constexpr std::array<SteelGrade, 3> kSteelGrades{{
@@ -49,4 +49,4 @@ void pickFromTable(Variable& variable, const std::array<Row, N>& table, int inde
         variable = static_cast<Variable>(table[static_cast<std::size_t>(index)].*value);
 }
 
-}  // namespace zentorra
+} // namespace zentorra

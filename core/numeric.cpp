@@ -19,11 +19,20 @@ NumberSettings& settingsStore()
     return settings;
 }
 
-[[noreturn]] void fault(FaultKind kind) { throw CalcFault(kind); }
+[[noreturn]] void fault(FaultKind kind)
+{
+    throw CalcFault(kind);
+}
 
-double signedZero(bool negative) { return negative ? -0.0 : 0.0; }
+double signedZero(bool negative)
+{
+    return negative ? -0.0 : 0.0;
+}
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The digits of a decimal number as they are read, reduced to what a correctly rounded
 // conversion needs: the significant digits and the power of ten of the first of them.
@@ -105,7 +114,7 @@ private:
     char digits_[kKept];
     std::size_t kept_ = 0;
     bool sticky_ = false;
-    std::int64_t pointShift_ = 0;  // digits before the point, counted from the first non-zero one
+    std::int64_t pointShift_ = 0; // digits before the point, counted from the first non-zero one
     std::size_t count_ = 0;
 };
 
@@ -117,14 +126,17 @@ void addExponentDigit(std::int64_t& exponent, char c)
         exponent = exponent * 10 + (c - '0');
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 bool startsWith(std::string_view text, std::size_t at, std::string_view part)
 {
     return !part.empty() && text.substr(at, part.size()) == part;
 }
 
-constexpr int kRealDigits = 15;  // significant digits of a double's text
+constexpr int kRealDigits = 15; // significant digits of a double's text
 
 // Decimal digits of a finite non-zero value rounded to `significant` digits, trailing zeros
 // dropped, and the power of ten of the first of them.
@@ -158,7 +170,7 @@ RoundedDecimal roundDecimal(double value, int significant)
             r.digits[r.count++] = *p;
     while (r.count > 1 && r.digits[r.count - 1] == '0')
         --r.count;
-    ++p;  // 'e'
+    ++p; // 'e'
     const bool negativeExponent = *p == '-';
     ++p;
     std::from_chars(p, end, r.exponent);
@@ -174,7 +186,7 @@ std::string numberText(double value, int significant, std::string_view separator
 {
     char text[48];
     char* p = text;
-    char* point = nullptr;  // where the decimal separator goes
+    char* point = nullptr; // where the decimal separator goes
 
     // Infinity and NaN never reach a field (every step faults first); they must not crash here.
     if (value == 0.0 || !std::isfinite(value)) {
@@ -228,15 +240,20 @@ std::string numberText(double value, int significant, std::string_view separator
     return result;
 }
 
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-}  // namespace
+} // namespace
 
-const NumberSettings& numberSettings() { return settingsStore(); }
+const NumberSettings& numberSettings()
+{
+    return settingsStore();
+}
 
-void setNumberSettings(NumberSettings settings) { settingsStore() = std::move(settings); }
+void setNumberSettings(NumberSettings settings)
+{
+    settingsStore() = std::move(settings);
+}
 
 double StrictReal(std::string_view text)
 {
@@ -262,9 +279,8 @@ double StrictReal(std::string_view text)
     while (i < text.size()) {
         if (isDigit(text[i])) {
             digits.integerDigit(text[i++]);
-        } else if (!startsWith(text, i, decimal) && startsWith(text, i, group) && i > 0
-                   && isDigit(text[i - 1]) && i + group.size() < text.size()
-                   && isDigit(text[i + group.size()])) {
+        } else if (!startsWith(text, i, decimal) && startsWith(text, i, group) && i > 0 && isDigit(text[i - 1]) &&
+                   i + group.size() < text.size() && isDigit(text[i + group.size()])) {
             i += group.size();
         } else {
             break;
@@ -350,7 +366,10 @@ float StrictSingle(std::string_view text)
     return static_cast<float>(value);
 }
 
-std::int16_t StrictInt16(std::string_view text) { return RoundInt16(StrictReal(text)); }
+std::int16_t StrictInt16(std::string_view text)
+{
+    return RoundInt16(StrictReal(text));
+}
 
 std::int16_t RoundInt16(double value)
 {
@@ -367,12 +386,14 @@ std::int16_t RoundInt16(double value)
     return static_cast<std::int16_t>(whole);
 }
 
-double Floor(double value) { return std::floor(value); }
+double Floor(double value)
+{
+    return std::floor(value);
+}
 
 double Truncate(double value, int decimals)
 {
-    const double scale =
-        decimals >= 0 && decimals <= 22 ? kPowersOfTen[decimals] : std::pow(10.0, decimals);
+    const double scale = decimals >= 0 && decimals <= 22 ? kPowersOfTen[decimals] : std::pow(10.0, decimals);
     const double scaled = value * scale;
     // Like every other step, a product that leaves the double range is an overflow.
     if (std::isinf(scaled))
@@ -414,6 +435,9 @@ std::string IntText(std::int16_t value)
     return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-std::string SpacedText(double value) { return numberText(value, kRealDigits, ".", ' '); }
+std::string SpacedText(double value)
+{
+    return numberText(value, kRealDigits, ".", ' ');
+}
 
-}  // namespace zentorra
+} // namespace zentorra

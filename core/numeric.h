@@ -14,7 +14,7 @@ namespace zentorra {
 // the period and no grouping. Both are UTF-8 strings (grouping may be a non-breaking space).
 struct NumberSettings {
     std::string decimalSeparator = ".";
-    std::string groupSeparator = ",";  // empty: no grouping character is accepted
+    std::string groupSeparator = ","; // empty: no grouping character is accepted
 };
 
 const NumberSettings& numberSettings();
@@ -25,7 +25,7 @@ void setNumberSettings(NumberSettings settings);
 // beyond the range of the result type.
 double StrictReal(std::string_view text);
 float StrictSingle(std::string_view text);
-std::int16_t StrictInt16(std::string_view text);  // StrictReal, then RoundInt16
+std::int16_t StrictInt16(std::string_view text); // StrictReal, then RoundInt16
 
 // Blanks, tabs and line feeds are dropped, then the longest leading number (period as separator)
 // is read and the rest ignored; no leading number reads as 0. Faults only beyond the double range.
@@ -52,4 +52,4 @@ double Truncate(double value, int decimals);
 // exponent; CalcFault(Overflow) when the result leaves the double range.
 double Power(double base, double exponent);
 
-}  // namespace zentorra
+} // namespace zentorra

@@ -4,8 +4,8 @@
 // control#index (pick that list entry) or control! (click). Message boxes are answered at once
 // and their texts printed on standard error.
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QPixmap>
 #include <cstdio>
@@ -24,7 +24,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: zentorra-screenshots OUT.png WINDOW [control=text|control#index|control!]...\n");
         return 2;
     }
-    setMessageBoxHandler([](QWidget*, const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); });
+    setMessageBoxHandler(
+        [](QWidget*, const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); });
 
     Program program;
     program.start();
@@ -58,7 +59,7 @@ int main(int argc, char* argv[])
         }
         QApplication::processEvents();
         if (window != "banlian" && !program.window(window)->form())
-            break;  // the window closed itself
+            break; // the window closed itself
     }
     if (window != "banlian")
         form = program.window(window)->form();

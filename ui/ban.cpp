@@ -1,5 +1,5 @@
-#include "ban_controls.h"
 #include "core/ban.h"
+#include "ban_controls.h"
 #include "program.h"
 
 namespace zentorra::ui {
@@ -22,11 +22,14 @@ protected:
     }
 
 private:
-    zentorra::ban::State state_;  // strengths of the last picks, kept while the window is closed
+    zentorra::ban::State state_; // strengths of the last picks, kept while the window is closed
 };
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<CalcWindow> makeBanWindow(Program& program) { return std::make_unique<BanWindow>(program); }
+std::unique_ptr<CalcWindow> makeBanWindow(Program& program)
+{
+    return std::make_unique<BanWindow>(program);
+}
 
-}  // namespace zentorra::ui
+} // namespace zentorra::ui

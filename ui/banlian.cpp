@@ -29,8 +29,11 @@ private:
     Program& program_;
 };
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<WindowObject> makeMenuWindow(Program& program) { return std::make_unique<MenuWindow>(program); }
+std::unique_ptr<WindowObject> makeMenuWindow(Program& program)
+{
+    return std::make_unique<MenuWindow>(program);
+}
 
-}  // namespace zentorra::ui
+} // namespace zentorra::ui

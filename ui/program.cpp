@@ -21,9 +21,15 @@ Program::Program()
 
 Program::~Program() = default;
 
-void Program::start() { menu_->Show(); }
+void Program::start()
+{
+    menu_->Show();
+}
 
-void Program::showMenu() { menu_->Show(); }
+void Program::showMenu()
+{
+    menu_->Show();
+}
 
 void Program::open(const std::string& name)
 {
@@ -46,4 +52,4 @@ CalcWindow* Program::window(const std::string& name) const
     return it == windows_.end() ? nullptr : it->second.get();
 }
 
-}  // namespace zentorra::ui
+} // namespace zentorra::ui

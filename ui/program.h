@@ -21,7 +21,7 @@ public:
     CalcWindow(const WindowDef& def, Program& program) : WindowObject(def), program_(program) {}
 
 protected:
-    void returnToMenu();  // Unload this window, show the menu
+    void returnToMenu(); // Unload this window, show the menu
 
 private:
     Program& program_;
@@ -35,7 +35,7 @@ public:
     Program();
     ~Program() override;
 
-    void start();  // the menu, the only window at first
+    void start(); // the menu, the only window at first
     void showMenu();
     // A menu button: create the window object if it is the first opening, then Show it.
     void open(const std::string& window);
@@ -56,4 +56,4 @@ std::unique_ptr<CalcWindow> makeTtWindow(Program& program);
 std::unique_ptr<CalcWindow> makeXzmWindow(Program& program);
 std::unique_ptr<WindowObject> makeMenuWindow(Program& program);
 
-}  // namespace zentorra::ui
+} // namespace zentorra::ui

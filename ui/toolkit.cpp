@@ -24,9 +24,15 @@ constexpr int kTwipsPerPixel = 15;
 // The whole caption of a label shown cut to its room.
 constexpr const char* kFullCaption = "fullCaption";
 
-int px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+int px(int twips)
+{
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
 
-QColor qcolor(const Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+QColor qcolor(const Rgb& rgb)
+{
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
 
 MessageBoxHandler& messageBoxHandler()
 {
@@ -35,13 +41,22 @@ MessageBoxHandler& messageBoxHandler()
 }
 
 // The default font of every window: the Song face at 9 points.
-QFont windowDefaultFont() { return fontFor(Font{"宋体", 9}, QApplication::font()); }
+QFont windowDefaultFont()
+{
+    return fontFor(Font{"宋体", 9}, QApplication::font());
+}
 
-bool isInput(Kind kind) { return kind == Kind::TextBox || kind == Kind::List; }
+bool isInput(Kind kind)
+{
+    return kind == Kind::TextBox || kind == Kind::List;
+}
 
-}  // namespace
+} // namespace
 
-QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString qs(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 std::string utf8(const QString& text)
 {
@@ -57,9 +72,13 @@ QFont fontFor(const Font& font, const QFont& windowDefault)
         // Installed faces of the nearest style: the Ming (Song) face for 宋体, the brush face for
         // the two calligraphic ones.
         if (font.family == "宋体")
-            families << "SimSun" << "AR PL UMing CN" << "AR PL UMing TW";
+            families << "SimSun"
+                     << "AR PL UMing CN"
+                     << "AR PL UMing TW";
         else
-            families << "AR PL UKai CN" << "AR PL UKai TW" << "AR PL UMing CN";
+            families << "AR PL UKai CN"
+                     << "AR PL UKai TW"
+                     << "AR PL UMing CN";
         result.setFamilies(families);
     }
     if (font.points > 0)
@@ -70,7 +89,10 @@ QFont fontFor(const Font& font, const QFont& windowDefault)
     return result;
 }
 
-void setMessageBoxHandler(MessageBoxHandler handler) { messageBoxHandler() = std::move(handler); }
+void setMessageBoxHandler(MessageBoxHandler handler)
+{
+    messageBoxHandler() = std::move(handler);
+}
 
 void MsgBox(QWidget* parent, const QString& text)
 {
@@ -95,7 +117,7 @@ void End()
 Form::Form(const WindowDef& def) : def_(def)
 {
     setObjectName(qs(def.name));
-    setAttribute(Qt::WA_DeleteOnClose);  // closing a window is unloading it: its controls go
+    setAttribute(Qt::WA_DeleteOnClose); // closing a window is unloading it: its controls go
     setWindowTitle(qs(def.caption));
     setFont(windowDefaultFont());
     setFixedSize(px(def.clientWidth), px(def.clientHeight));
@@ -118,7 +140,7 @@ void Form::build()
 
     for (const Control& c : def_.controls) {
         if (c.kind == Kind::Line)
-            continue;  // drawn in paintEvent
+            continue; // drawn in paintEvent
         QWidget* parent = this;
         if (!c.parent.empty() && parents.count(c.parent))
             parent = parents[c.parent];
@@ -141,7 +163,7 @@ void Form::build()
             auto* list = new QComboBox(parent);
             list->setEditable(true);
             list->setInsertPolicy(QComboBox::NoInsert);
-            list->setCompleter(nullptr);  // typing into the edit part never picks an entry
+            list->setCompleter(nullptr); // typing into the edit part never picks an entry
             for (std::string_view entry : c.entries)
                 list->addItem(qs(entry));
             list->setCurrentIndex(-1);
@@ -153,7 +175,7 @@ void Form::build()
             auto* option = new QRadioButton(qs(c.text), parent);
             if (!options) {
                 options = new QButtonGroup(this);
-                options->setExclusive(false);  // "not selected" must stay reachable
+                options->setExclusive(false); // "not selected" must stay reachable
             }
             option->setAutoExclusive(false);
             options->addButton(option);
@@ -344,7 +366,7 @@ void Form::setText(std::string_view name, std::string_view text)
     QWidget* widget = control(name);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(qs(text));
-        edit->setCursorPosition(0);  // the start of a long number stays in view
+        edit->setCursorPosition(0); // the start of a long number stays in view
         // A result longer than its box can still be read whole by pointing at it.
         const bool fits = edit->fontMetrics().horizontalAdvance(edit->text()) + 8 <= edit->width();
         edit->setToolTip(fits ? QString() : edit->text());
@@ -414,7 +436,10 @@ void Form::clearPrinted()
     update();
 }
 
-void Form::message(std::string_view text) { MsgBox(this, qs(text)); }
+void Form::message(std::string_view text)
+{
+    MsgBox(this, qs(text));
+}
 
 void Form::SetFocus(std::string_view name)
 {
@@ -464,7 +489,10 @@ WindowObject::~WindowObject()
         delete form_.data();
 }
 
-void WindowObject::setPosition(int leftTwips, int topTwips) { position_ = QPoint(px(leftTwips), px(topTwips)); }
+void WindowObject::setPosition(int leftTwips, int topTwips)
+{
+    position_ = QPoint(px(leftTwips), px(topTwips));
+}
 
 void WindowObject::Show()
 {
@@ -495,4 +523,4 @@ void WindowObject::Unload()
     }
 }
 
-}  // namespace zentorra::ui
+} // namespace zentorra::ui

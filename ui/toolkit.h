@@ -29,8 +29,8 @@ QFont fontFor(const Font& font, const QFont& windowDefault);
 
 // Message boxes go through one function, so that tests can answer them without a modal loop.
 using MessageBoxHandler = std::function<void(QWidget* parent, const QString& text)>;
-void setMessageBoxHandler(MessageBoxHandler handler);  // empty: the real modal box
-void MsgBox(QWidget* parent, const QString& text);     // modal, OK only, titled "Zentorra"
+void setMessageBoxHandler(MessageBoxHandler handler); // empty: the real modal box
+void MsgBox(QWidget* parent, const QString& text);    // modal, OK only, titled "Zentorra"
 
 // Ends the program: every window closes without further events, then the event loop stops.
 void End();
@@ -48,7 +48,7 @@ public:
 
     // Handlers, one per control and event. Every handler runs through one place that reports a
     // CalcFault in a message box and lets the program go on.
-    void onClick(std::string_view control, std::function<void()> handler);  // buttons and labels
+    void onClick(std::string_view control, std::function<void()> handler); // buttons and labels
     void onPick(std::string_view list, std::function<void(int listIndex)> handler);
     void onLostFocus(std::string_view textBox, std::function<void()> handler);
 
@@ -69,7 +69,7 @@ public:
     void run(const std::function<void()>& handler);
 
 signals:
-    void closing();  // the window is being unloaded, by a return button or its close box
+    void closing(); // the window is being unloaded, by a return button or its close box
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -106,8 +106,8 @@ public:
     void setPosition(int leftTwips, int topTwips);
 
 protected:
-    virtual void wire(Form& form) = 0;  // connect this window's handlers to freshly built controls
-    virtual void load(Form&) {}         // the Load event
+    virtual void wire(Form& form) = 0; // connect this window's handlers to freshly built controls
+    virtual void load(Form&) {}        // the Load event
 
 private:
     const WindowDef& def_;
@@ -115,4 +115,4 @@ private:
     std::optional<QPoint> position_;
 };
 
-}  // namespace zentorra::ui
+} // namespace zentorra::ui

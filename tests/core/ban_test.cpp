@@ -9,10 +9,10 @@
 namespace zentorra {
 namespace {
 
-constexpr int kNone = -1;  // list never picked
+constexpr int kNone = -1; // list never picked
 constexpr int C20 = 0, C25 = 1, C30 = 2;
 constexpr int I = 0, II = 1;
-const char* const kUnwritten = "(previous)";  // the field keeps the text it had before
+const char* const kUnwritten = "(previous)"; // the field keeps the text it had before
 
 struct SlabCase {
     const char* h;
@@ -24,7 +24,7 @@ struct SlabCase {
     const char* r;
     const char* x;
     std::optional<FaultKind> fault;
-    const char* blamed = "";  // control named by the fault
+    const char* blamed = ""; // control named by the fault
 };
 
 class SlabExamples : public testing::TestWithParam<SlabCase> {};
@@ -35,8 +35,7 @@ TEST_P(SlabExamples, ShowsEachResultOrStopsAtTheFailingStep)
     ban::State state;
     ban::pickConcreteGrade(state, c.concrete);
     ban::pickSteelGrade(state, c.steel);
-    MemoryFields fields({{"h", c.h}, {"a", c.a}, {"m", c.m},
-                         {"y", kUnwritten}, {"r", kUnwritten}, {"x", kUnwritten}});
+    MemoryFields fields({{"h", c.h}, {"a", c.a}, {"m", c.m}, {"y", kUnwritten}, {"r", kUnwritten}, {"x", kUnwritten}});
 
     std::optional<CalcFault> fault;
     try {
@@ -55,18 +54,16 @@ TEST_P(SlabExamples, ShowsEachResultOrStopsAtTheFailingStep)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, SlabExamples,
-    testing::Values(
-        SlabCase{"120", "20", "10", C20, I, "0.1", "0.947", "502"},
-        SlabCase{"100", "15", "8", C25, II, "0.088", "0.953", "318"},
-        SlabCase{"200", "35", "40", C30, II, "0.097", "0.948", "824"},
-        SlabCase{"150", "35", "60", C20, I, "0.453", "0.653", "3804"},
-        SlabCase{"100", "20", "20", C20, I, "0.312", "0.806", "1477"},
-        SlabCase{"120", "20", "0", C20, I, "0", "1", "0"},
-        SlabCase{"120", "20", "-10", C20, I, "-0.1", "1.047", "-455"},
-        // The window's opening texts: thickness 0 under a cover of 35 gives h0 = −35.
-        SlabCase{"0", "35", "1", C20, I, "0.081", "0.957", "-143"}));
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, SlabExamples,
+                         testing::Values(SlabCase{"120", "20", "10", C20, I, "0.1", "0.947", "502"},
+                                         SlabCase{"100", "15", "8", C25, II, "0.088", "0.953", "318"},
+                                         SlabCase{"200", "35", "40", C30, II, "0.097", "0.948", "824"},
+                                         SlabCase{"150", "35", "60", C20, I, "0.453", "0.653", "3804"},
+                                         SlabCase{"100", "20", "20", C20, I, "0.312", "0.806", "1477"},
+                                         SlabCase{"120", "20", "0", C20, I, "0", "1", "0"},
+                                         SlabCase{"120", "20", "-10", C20, I, "-0.1", "1.047", "-455"},
+                                         // The window's opening texts: thickness 0 under a cover of 35 gives h0 = −35.
+                                         SlabCase{"0", "35", "1", C20, I, "0.081", "0.957", "-143"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SlabExamples,
@@ -97,5 +94,5 @@ TEST(SlabPicks, ListsSetStrengthsAndIgnoreIndexesTheyDoNotHave)
     EXPECT_EQ(state.fy, 310);
 }
 
-}  // namespace
-}  // namespace zentorra
+} // namespace
+} // namespace zentorra

@@ -38,8 +38,7 @@ std::string exact(double value)
 }
 
 // The name of the fault a call raises, or "none".
-template <class F>
-std::string faultOf(F&& call)
+template <class F> std::string faultOf(F&& call)
 {
     try {
         call();
@@ -54,8 +53,7 @@ std::string faultOf(F&& call)
 std::optional<double> roundedTo(double value, int digits)
 {
     char text[64];
-    const char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
-                                    digits - 1).ptr;
+    const char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1).ptr;
     double result = 0.0;
     if (std::from_chars(text, end, result).ec != std::errc())
         return std::nullopt;
@@ -109,7 +107,7 @@ TEST_F(NumericStrictReal, ReadsOneNumberWithBlanksAround)
         {"0.1", 0.1},
         {"1,500", 1500.0},
         {"-1,500,000.25", -1500000.25},
-        {"12,5", 125.0},  // grouping stands between any two integer digits, not only by threes
+        {"12,5", 125.0}, // grouping stands between any two integer digits, not only by threes
         {"0e999999999999999999999", 0.0},
         {"-0.0e-999999999999999999999", -0.0},
     };
@@ -121,12 +119,12 @@ TEST_F(NumericStrictReal, RoundsCorrectlyAtTheEdgesOfTheRange)
 {
     const std::vector<ReadCase> cases = {
         {"1.7976931348623157e308", kMax},
-        {"1.7976931348623158e308", kMax},  // below the midpoint to 2^1024
+        {"1.7976931348623158e308", kMax}, // below the midpoint to 2^1024
         {"2.2250738585072014e-308", std::numeric_limits<double>::min()},
-        {"2.2250738585072009e-308", 0x0.fffffffffffffp-1022},  // subnormal
+        {"2.2250738585072009e-308", 0x0.fffffffffffffp-1022}, // subnormal
         {"4.9e-324", std::numeric_limits<double>::denorm_min()},
         {"3e-324", std::numeric_limits<double>::denorm_min()},
-        {"2e-324", 0.0},  // underflow is no fault: zero with its sign
+        {"2e-324", 0.0}, // underflow is no fault: zero with its sign
         {"1e-400", 0.0},
         {"-1e-400", -0.0},
         {"-1e-99999999999999999999", -0.0},
@@ -168,8 +166,8 @@ TEST_F(NumericStrictReal, FaultsOnAnythingButOneNumber)
         {"1..2", "type-mismatch"},
         {"1.2.3", "type-mismatch"},
         {"1 2", "type-mismatch"},
-        {"12\n", "type-mismatch"},  // only spaces and tabs count as blanks here
-        {"\xef\xbc\x91\xef\xbc\x92", "type-mismatch"},  // full-width digits
+        {"12\n", "type-mismatch"},                     // only spaces and tabs count as blanks here
+        {"\xef\xbc\x91\xef\xbc\x92", "type-mismatch"}, // full-width digits
         {"0x10", "type-mismatch"},
         {"$12", "type-mismatch"},
         {"(12)", "type-mismatch"},
@@ -182,7 +180,7 @@ TEST_F(NumericStrictReal, FaultsOnAnythingButOneNumber)
         {"1,,000", "type-mismatch"},
         {"1,.5", "type-mismatch"},
         {"-,5", "type-mismatch"},
-        {"0.5,5", "type-mismatch"},  // no grouping after the separator
+        {"0.5,5", "type-mismatch"}, // no grouping after the separator
         {"1e1,000", "type-mismatch"},
         {"1e309", "overflow"},
         {"-1e309", "overflow"},
@@ -201,10 +199,17 @@ TEST_F(NumericStrictReal, GroupingIsOnlyTheConfiguredCharacter)
     EXPECT_EQ(faultOf([] { StrictReal("1,500"); }), "type-mismatch");
     EXPECT_EQ(StrictReal("1500.5"), 1500.5);
 
-    setNumberSettings({".", "\xc2\xa0"});  // non-breaking space
-    EXPECT_EQ(StrictReal("1\xc2\xa0" "500\xc2\xa0" "000"), 1500000.0);
+    setNumberSettings({".", "\xc2\xa0"}); // non-breaking space
+    EXPECT_EQ(StrictReal("1\xc2\xa0"
+                         "500\xc2\xa0"
+                         "000"),
+              1500000.0);
     EXPECT_EQ(faultOf([] { StrictReal("1,500"); }), "type-mismatch");
-    EXPECT_EQ(faultOf([] { StrictReal("1\xc2" "500"); }), "type-mismatch");  // half a separator
+    EXPECT_EQ(faultOf([] {
+                  StrictReal("1\xc2"
+                             "500");
+              }),
+              "type-mismatch"); // half a separator
 
     setNumberSettings({".", " "});
     EXPECT_EQ(StrictReal(" 1 500 "), 1500.0);
@@ -242,7 +247,7 @@ TEST_F(NumericLeadingReal, ReadsTheLongestLeadingNumber)
         {"1 e 3", 1000.0},
         {"\n\t 7", 7.0},
         {"1\te\n-\n3 kN", 0.001},
-        {"1\r2", 1.0},  // a carriage return is not dropped
+        {"1\r2", 1.0}, // a carriage return is not dropped
         {"12e  ", 12.0},
         {"0x1F", 0.0},
         {"1e-400", 0.0},
@@ -304,7 +309,7 @@ TEST_F(NumericStrictSmall, Int16IsTheRealRoundedHalfToEven)
         int expected;
     };
     const std::vector<Case> cases = {
-        {"12.5", 12}, {"13.5", 14}, {"-12.5", -12}, {" 7 ", 7}, {"1,234", 1234},
+        {"12.5", 12},       {"13.5", 14},       {"-12.5", -12},       {" 7 ", 7},    {"1,234", 1234},
         {"-32768", -32768}, {"32767.4", 32767}, {"-32768.5", -32768}, {"1e-400", 0},
     };
     for (const auto& c : cases)
@@ -312,7 +317,7 @@ TEST_F(NumericStrictSmall, Int16IsTheRealRoundedHalfToEven)
 
     const std::vector<FaultCase> faults = {
         {"40000", "overflow"}, {"32767.5", "overflow"}, {"-32769", "overflow"},
-        {"1e309", "overflow"}, {"x", "type-mismatch"}, {"", "type-mismatch"},
+        {"1e309", "overflow"}, {"x", "type-mismatch"},  {"", "type-mismatch"},
     };
     for (const auto& c : faults)
         EXPECT_EQ(faultOf([&] { StrictInt16(c.text); }), c.fault) << c.text;
@@ -335,7 +340,7 @@ TEST_F(NumericRounding, RoundInt16GoesToNearestAndHalvesToEven)
         {-0.5, 0},
         {1.5, 2},
         {56.5486668, 57},
-        {0.49999999999999994, 0},  // where adding 0.5 and flooring goes wrong
+        {0.49999999999999994, 0}, // where adding 0.5 and flooring goes wrong
         {-0.49999999999999994, 0},
         {2.5000000000000004, 3},
         {-7.6, -8},
@@ -348,8 +353,8 @@ TEST_F(NumericRounding, RoundInt16GoesToNearestAndHalvesToEven)
     for (const auto& c : cases)
         EXPECT_EQ(RoundInt16(c.value), c.expected) << exact(c.value);
 
-    for (double v : {32767.5, 32768.0, -32768.50000000001, -32769.0, 1e300, -1e300,
-                     4503599627370497.0, kInf, -kInf, kNaN})
+    for (double v :
+         {32767.5, 32768.0, -32768.50000000001, -32769.0, 1e300, -1e300, 4503599627370497.0, kInf, -kInf, kNaN})
         EXPECT_EQ(faultOf([&] { RoundInt16(v); }), "overflow") << exact(v);
 }
 
@@ -388,16 +393,12 @@ TEST_F(NumericRounding, TruncateMultipliesFloorsThenDivides)
         std::string text;
     };
     const std::vector<Case> cases = {
-        {0.1234567, 3, "0.123"},
-        {-0.0005, 3, "-0.001"},
-        {0.0009, 3, "0"},
-        {-0.0123, 3, "-0.013"},
-        {2.71828, 0, "2"},
-        {-2.5, 0, "-3"},
-        {0.29, 2, "0.28"},   // 0.29 × 100 is 28.999999999999996
-        {1.005, 2, "1"},     // 1.005 × 100 is 100.49999999999999
-        {123.456, 15, "123.456"},
-        {0.123456789012345678, 15, "0.123456789012345"},
+        {0.1234567, 3, "0.123"},  {-0.0005, 3, "-0.001"},
+        {0.0009, 3, "0"},         {-0.0123, 3, "-0.013"},
+        {2.71828, 0, "2"},        {-2.5, 0, "-3"},
+        {0.29, 2, "0.28"}, // 0.29 × 100 is 28.999999999999996
+        {1.005, 2, "1"},   // 1.005 × 100 is 100.49999999999999
+        {123.456, 15, "123.456"}, {0.123456789012345678, 15, "0.123456789012345"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RealText(Truncate(c.value, c.decimals)), c.text) << exact(c.value) << " to " << c.decimals;
@@ -419,7 +420,7 @@ TEST_F(NumericPower, ComputesExactlyWhereItMatters)
     EXPECT_TRUE(sameDouble(-8.0, Power(-2.0, 3.0)));
     EXPECT_TRUE(sameDouble(4.0, Power(-2.0, 2.0)));
     EXPECT_TRUE(sameDouble(1.0, Power(0.0, 0.0)));
-    EXPECT_TRUE(sameDouble(0.0, Power(2.0, -1100.0)));  // underflow is no fault
+    EXPECT_TRUE(sameDouble(0.0, Power(2.0, -1100.0))); // underflow is no fault
 
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> values(-1e5, 1e5);
@@ -446,8 +447,7 @@ TEST_F(NumericPower, FaultsOnFractionalPowersOfNegativesAndOverflow)
         {0.0, -1.0, "division-by-zero"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(faultOf([&] { Power(c.base, c.exponent); }), c.fault)
-            << exact(c.base) << " ^ " << exact(c.exponent);
+        EXPECT_EQ(faultOf([&] { Power(c.base, c.exponent); }), c.fault) << exact(c.base) << " ^ " << exact(c.exponent);
 }
 
 // ---- Number to text --------------------------------------------------------------------------
@@ -535,15 +535,9 @@ TEST_F(NumericText, IntTextWritesDecimalDigits)
 TEST_F(NumericText, SpacedTextPutsABlankForThePlusSign)
 {
     const std::vector<TextCase> cases = {
-        {123.0, " 123"},
-        {-5.0, "-5"},
-        {0.0, " 0"},
-        {-0.0, " 0"},
-        {0.5, " 0.5"},
-        {-0.5, "-0.5"},
-        {1e20, " 1E+20"},
-        {-1e-5, "-1E-05"},
-        {1.0 / 3.0, " 0.333333333333333"},
+        {123.0, " 123"},  {-5.0, "-5"},      {0.0, " 0"},
+        {-0.0, " 0"},     {0.5, " 0.5"},     {-0.5, "-0.5"},
+        {1e20, " 1E+20"}, {-1e-5, "-1E-05"}, {1.0 / 3.0, " 0.333333333333333"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SpacedText(c.value), c.text) << exact(c.value);
@@ -559,14 +553,14 @@ TEST_F(NumericSettings, CommaDecimalsReadAndWriteWithTheUsersSeparators)
 
     EXPECT_EQ(StrictReal("1.500,25"), 1500.25);
     EXPECT_EQ(StrictReal(" -0,5 "), -0.5);
-    EXPECT_EQ(StrictReal("1.5"), 15.0);  // the period now only groups digits
+    EXPECT_EQ(StrictReal("1.5"), 15.0); // the period now only groups digits
     EXPECT_EQ(faultOf([] { StrictReal("1,5,0"); }), "type-mismatch");
     EXPECT_EQ(faultOf([] { StrictReal("0.5,5.5"); }), "type-mismatch");
     EXPECT_EQ(StrictSingle("0,1"), 0.1f);
     EXPECT_EQ(StrictInt16("2,5"), 2);
 
     EXPECT_EQ(RealText(0.5), "0,5");
-    EXPECT_EQ(RealText(1234567.25), "1234567,25");  // never grouped
+    EXPECT_EQ(RealText(1234567.25), "1234567,25"); // never grouped
     EXPECT_EQ(RealText(-1.5e20), "-1,5E+20");
     EXPECT_EQ(SingleText(0.1f), "0,1");
     EXPECT_EQ(SpacedText(0.5), " 0.5");
@@ -578,10 +572,15 @@ TEST_F(NumericSettings, CommaDecimalsReadAndWriteWithTheUsersSeparators)
 
 TEST_F(NumericSettings, SeparatorsMayBeSeveralBytes)
 {
-    setNumberSettings({"\xd9\xab", "\xd9\xac"});  // Arabic decimal and thousands separators
-    EXPECT_EQ(StrictReal("1\xd9\xac" "234\xd9\xab" "5"), 1234.5);
-    EXPECT_EQ(RealText(1234.5), "1234\xd9\xab" "5");
-    EXPECT_EQ(RealText(1.5e-7), "1\xd9\xab" "5E-07");
+    setNumberSettings({"\xd9\xab", "\xd9\xac"}); // Arabic decimal and thousands separators
+    EXPECT_EQ(StrictReal("1\xd9\xac"
+                         "234\xd9\xab"
+                         "5"),
+              1234.5);
+    EXPECT_EQ(RealText(1234.5), "1234\xd9\xab"
+                                "5");
+    EXPECT_EQ(RealText(1.5e-7), "1\xd9\xab"
+                                "5E-07");
     EXPECT_EQ(faultOf([] { StrictReal("1.5"); }), "type-mismatch");
 }
 
@@ -596,8 +595,7 @@ TEST_F(NumericSettings, OneCharacterForBothIsTheDecimalSeparator)
 
 // Reads back every text written for `count` doubles and compares with the 15-digit rounding.
 // Returns the first few disagreements.
-template <class Next>
-std::vector<std::string> realRoundTripFailures(int count, Next next)
+template <class Next> std::vector<std::string> realRoundTripFailures(int count, Next next)
 {
     std::vector<std::string> failures;
     for (int i = 0; i < count && failures.size() < 5; ++i) {
@@ -672,5 +670,5 @@ TEST_F(NumericRoundTrip, SingleTextReadsBackAsItsSevenDigitRounding)
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
-}  // namespace
-}  // namespace zentorra
+} // namespace
+} // namespace zentorra

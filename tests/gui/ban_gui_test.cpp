@@ -41,8 +41,8 @@ TEST_F(BanWindow, CalculatesWhatWasTypedAndPicked)
 TEST_F(BanWindow, KeepsItsStrengthsWhenClosedAndOpenedAgain)
 {
     ui::Form& form = open("单向板", "ban");
-    pick(form, "C1", 1);  // C25
-    pick(form, "C2", 1);  // II
+    pick(form, "C1", 1); // C25
+    pick(form, "C2", 1); // II
     click(form, "Command1");
     EXPECT_FALSE(program->window("ban")->isOpen());
     EXPECT_TRUE(menu().isVisible());
@@ -55,7 +55,7 @@ TEST_F(BanWindow, KeepsItsStrengthsWhenClosedAndOpenedAgain)
     type(again, "h", "100");
     type(again, "a", "15");
     type(again, "m", "8");
-    click(again, "计算");  // C25 and II, although the lists show C20 and I
+    click(again, "计算"); // C25 and II, although the lists show C20 and I
     EXPECT_EQ(text(again, "y"), "0.088");
     EXPECT_EQ(text(again, "r"), "0.953");
     EXPECT_EQ(text(again, "x"), "318");
@@ -68,7 +68,7 @@ TEST_F(BanWindow, ReportsAFaultByTheFieldsLabelAndGoesOn)
     type(form, "a", "20");
     pick(form, "C1", 0);
     pick(form, "C2", 0);
-    click(form, "计算");  // the moment is still empty
+    click(form, "计算"); // the moment is still empty
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("设计荷载值"), std::string::npos) << messages[0];
     EXPECT_EQ(text(form, "y"), "");
@@ -102,5 +102,5 @@ TEST_F(BanWindow, TheMenusExitClosesEveryWindow)
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
 }
 
-}  // namespace
-}  // namespace zentorra::testing_gui
+} // namespace
+} // namespace zentorra::testing_gui

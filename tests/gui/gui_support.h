@@ -88,4 +88,4 @@ protected:
     std::vector<std::string> messages;
 };
 
-}  // namespace zentorra::testing_gui
+} // namespace zentorra::testing_gui

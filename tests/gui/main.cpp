@@ -17,7 +17,7 @@ void quietOffscreenNotices(QtMsgType type, const QMessageLogContext& context, co
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

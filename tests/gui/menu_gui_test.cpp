@@ -35,7 +35,7 @@ TEST_F(Menu, ClosingTheMenuByItsCloseBoxLeavesTheWindowsOpenUntilOneReturns)
     EXPECT_TRUE(slab.isVisible());
     EXPECT_EQ(text(slab, "m"), "10");
 
-    click(slab, "Command1");  // 退出 shows the menu again
+    click(slab, "Command1"); // 退出 shows the menu again
     ASSERT_TRUE(program->menu().isOpen());
     EXPECT_TRUE(menu().isVisible());
     EXPECT_FALSE(program->window("ban")->isOpen());
@@ -44,8 +44,8 @@ TEST_F(Menu, ClosingTheMenuByItsCloseBoxLeavesTheWindowsOpenUntilOneReturns)
 TEST_F(Menu, ACalculationWindowsCloseBoxUnloadsItLikeItsReturnButton)
 {
     ui::Form& slab = open("单向板", "ban");
-    pick(slab, "C1", 2);  // C30
-    pick(slab, "C2", 1);  // II
+    pick(slab, "C1", 2); // C30
+    pick(slab, "C2", 1); // II
     slab.close();
     EXPECT_FALSE(program->window("ban")->isOpen());
 
@@ -55,8 +55,8 @@ TEST_F(Menu, ACalculationWindowsCloseBoxUnloadsItLikeItsReturnButton)
     type(again, "a", "35");
     type(again, "m", "40");
     click(again, "计算");
-    EXPECT_EQ(text(again, "x"), "824");  // C30 and II, kept while closed
+    EXPECT_EQ(text(again, "x"), "824"); // C30 and II, kept while closed
 }
 
-}  // namespace
-}  // namespace zentorra::testing_gui
+} // namespace
+} // namespace zentorra::testing_gui
