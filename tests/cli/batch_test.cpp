@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "cli/batch.h"
@@ -281,8 +283,10 @@ std::string readFile(const std::string& path)
 
 ProgramRun runProgram(const std::string& args, const std::string& input = "")
 {
-    const std::string dir = testing::TempDir();
-    const std::string in = dir + "/batch_in.csv", out = dir + "/batch_out.csv", err = dir + "/batch_err.txt";
+    // Files of this process alone: ctest runs other tests of this program at the same time.
+    const std::string dir = testing::TempDir() + "/zentorra_batch_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const std::string in = dir + "/in.csv", out = dir + "/out.csv", err = dir + "/err.txt";
     std::ofstream(in, std::ios::binary) << input;
     const std::string command =
         quoted(ZENTORRA_BATCH) + " " + args + " < " + quoted(in) + " > " + quoted(out) + " 2> " + quoted(err);
