@@ -47,6 +47,11 @@ Checked leadingValue(const Fields& fields, std::string_view control)
     return Checked(leadingReal(fields, control), control);
 }
 
+Checked shownValue(const Fields& fields, std::string_view control)
+{
+    return Checked(convertNaming(fields, control, [](const std::string& t) { return LeadingShownReal(t); }), control);
+}
+
 std::string MemoryFields::text(std::string_view control) const
 {
     const auto it = texts_.find(control);

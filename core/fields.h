@@ -44,6 +44,8 @@ std::int16_t strictInt16(const Fields& fields, std::string_view control);
 // The same reads as checked values that carry the control's name into a division-by-zero fault.
 Checked strictValue(const Fields& fields, std::string_view control);
 Checked leadingValue(const Fields& fields, std::string_view control);
+// A field the running calculation has itself written, read leniently as it is displayed.
+Checked shownValue(const Fields& fields, std::string_view control);
 
 // Fields held in memory: a window as first opened, without the window.
 class MemoryFields : public Fields {

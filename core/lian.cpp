@@ -46,11 +46,14 @@ void writeRatio(Checked steelArea, Fields& fields)
     fields.setText("p", RealText(ratio.value()));
 }
 
-// Tension plus compression steel, both read leniently from their fields, in percent of b·h.
-void writeTotalRatio(Fields& fields)
+using FieldReader = Checked (*)(const Fields&, std::string_view);
+
+// Tension steel as just written plus the compression steel, in percent of b·h; `ag` holds either
+// this calculation's own result or the user's given area, and is read accordingly.
+void writeTotalRatio(Fields& fields, FieldReader readCompressionSteel)
 {
-    const Checked tensionSteel = leadingValue(fields, "asg");
-    const Checked compressionSteel = leadingValue(fields, "ag");
+    const Checked tensionSteel = shownValue(fields, "asg");
+    const Checked compressionSteel = readCompressionSteel(fields, "ag");
     writeRatio(tensionSteel + compressionSteel, fields);
 }
 
@@ -120,7 +123,7 @@ void DoublyReinforcedDesign(const State& state, Fields& fields)
 
     fields.setText("Label11", "双筋计算");
 
-    writeTotalRatio(fields);
+    writeTotalRatio(fields, shownValue);
 }
 
 void designLoadCaseOne(State& state, Fields& fields)
@@ -187,11 +190,12 @@ void designLoadCaseTwo(State& state, Fields& fields)
         fields.setText("asg", RealText(tensionSteel.value()));
         fields.setText("Label11", depthCaption("第一x=", compressionDepth));
         fields.setText("ag", fields.text("at"));
-        writeTotalRatio(fields);
+        // The copied text is the user's, so it is read the way `at` was read above.
+        writeTotalRatio(fields, leadingValue);
         return;
     }
 
-    const Checked shownMomentCoefficient = leadingValue(fields, "a");
+    const Checked shownMomentCoefficient = shownValue(fields, "a");
     const Checked leverArmCoefficient = (1 + Power(1 - 2 * shownMomentCoefficient, 0.5)) * 0.5; // γs, uncut
     fields.setText("rs", RealText(leverArmCoefficient.value()));
 

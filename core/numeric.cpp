@@ -356,6 +356,17 @@ double LeadingReal(std::string_view text)
     return digits.toDouble(negative, exponent);
 }
 
+double LeadingShownReal(std::string_view text)
+{
+    const std::string& separator = numberSettings().decimalSeparator;
+    const std::size_t at = separator == "." ? std::string_view::npos : text.find(separator);
+    if (at == std::string_view::npos)
+        return LeadingReal(text);
+    std::string periodText(text);
+    periodText.replace(at, separator.size(), ".");
+    return LeadingReal(periodText);
+}
+
 float StrictSingle(std::string_view text)
 {
     const double value = StrictReal(text);

@@ -30,6 +30,9 @@ std::int16_t StrictInt16(std::string_view text); // StrictReal, then RoundInt16
 // Blanks, tabs and line feeds are dropped, then the longest leading number (period as separator)
 // is read and the rest ignored; no leading number reads as 0. Faults only beyond the double range.
 double LeadingReal(std::string_view text);
+// LeadingReal of a number a calculation wrote a step earlier with RealText: the user's decimal
+// separator counts as the period, so that a comma user's "0,8393" reads back as 0.8393, not 0.
+double LeadingShownReal(std::string_view text);
 
 // Number to text. RealText rounds to 15 significant digits, SingleText to 7, and both write
 // fixed-point with the user's decimal separator; magnitudes from 1E+15 up and non-zero magnitudes

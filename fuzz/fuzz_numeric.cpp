@@ -229,6 +229,8 @@ void checkRealText(double value, const NumberSettings& settings)
     } else {
         require(back.fault == FaultKind::Overflow, "RealText of the greatest doubles reads back as an overflow", text);
     }
+    require(outcomeOf([&] { return LeadingShownReal(text); }) == back,
+            "RealText reads back leniently as a calculation's own result just as strictly", text);
 
     const std::string spaced = SpacedText(value);
     const std::string sign = value < 0 ? "" : " ";

@@ -87,11 +87,11 @@ public:
             const double area = s_(s_(s_(1e6 * strict("m")) / fy_) / s_(h0_ - strict("ass")));
             if (!write("asg", area) || !caption("第一x=" + SpacedText(std::floor(depth))) || !copy("ag", "at"))
                 return stopped();
-            if (!ratio(s_(leading("asg") + leading("ag"))))
+            if (!ratio(s_(shown("asg") + leading("ag"))))
                 return stopped();
             return worked_;
         }
-        const double gamma = s_(s_(1 + s_(std::sqrt(s_(1 - 2 * leading("a"))))) * 0.5);
+        const double gamma = s_(s_(1 + s_(std::sqrt(s_(1 - 2 * shown("a"))))) * 0.5);
         if (!write("rs", gamma))
             return stopped();
         const double concretePart = s_(s_(s_(s_(s_(strict("m") - givenMoment) * 1e6) / fy_) / strict("rs")) / h0_);
@@ -112,6 +112,8 @@ private:
     {
         return s_.read([&] { return LeadingReal(fields_.text(control)); });
     }
+    // A result written a step earlier is the number it displays, whatever the separator.
+    double shown(const char* control) { return strict(control); }
 
     bool write(const char* control, double value)
     {
@@ -166,7 +168,7 @@ private:
         const double tension = s_(std::floor(s_(strict("ag") + limitZone)));
         if (!write("asg", tension) || !caption("双筋计算"))
             return false;
-        return ratio(s_(leading("asg") + leading("ag")));
+        return ratio(s_(shown("asg") + shown("ag")));
     }
 
     double fc_, fy_;

@@ -770,6 +770,47 @@ INSTANTIATE_TEST_SUITE_P(LoadCaseTwoFaults, BeamExamples,
                                       FaultKind::TypeMismatch,
                                       "b"}));
 
+// With a comma for the decimal separator the beam gives the same numbers: the results it reads
+// back (αs for γs, the steel areas for the ratio) are read as displayed, "0,8393" as 0.8393.
+TEST(BeamNumberSettings, ACommaUserGetsTheSameResults)
+{
+    struct Beam {
+        int loadCase;
+        const char* m;
+        const char* at;
+    };
+    // On the worked section h 500, b 250, covers 35, C20, Ⅰ: every design path of both load cases.
+    const Beam beams[] = {{kCaseOne, "100", ""},   {kCaseOne, "250", ""},    {kCaseTwo, "200", "600"},
+                          {kCaseTwo, "70", "600"}, {kCaseTwo, "350", "600"}, {kCaseTwo, "70", ""}};
+    const auto run = [](const Beam& beam, NumberSettings settings) {
+        setNumberSettings(settings);
+        lian::State state;
+        lian::pickConcreteGrade(state, C20);
+        lian::pickSteelGrade(state, I);
+        MemoryFields fields(
+            {{"h", "500"}, {"b", "250"}, {"ass", "35"}, {"asss", "35"}, {"m", beam.m}, {"at", beam.at}});
+        if (beam.loadCase == kCaseOne)
+            lian::designLoadCaseOne(state, fields);
+        else
+            lian::designLoadCaseTwo(state, fields);
+        setNumberSettings({});
+        std::map<std::string, std::string> shown;
+        for (const char* output : kOutputs)
+            shown[output] = fields.text(output);
+        return shown;
+    };
+    for (const Beam& beam : beams) {
+        const auto withPeriod = run(beam, {".", ","});
+        const auto withComma = run(beam, {",", "."});
+        for (const auto& [control, text] : withPeriod) {
+            std::string expected = text;
+            if (control != "Label11") // the caption prints x the same way for everyone
+                std::replace(expected.begin(), expected.end(), '.', ',');
+            EXPECT_EQ(withComma.at(control), expected) << control << " with M " << beam.m << " and A's " << beam.at;
+        }
+    }
+}
+
 TEST(BeamPicks, ListsSetStrengthsAndIgnoreIndexesTheyDoNotHave)
 {
     lian::State state;

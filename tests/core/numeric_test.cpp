@@ -565,9 +565,20 @@ TEST_F(NumericSettings, CommaDecimalsReadAndWriteWithTheUsersSeparators)
     EXPECT_EQ(SingleText(0.1f), "0,1");
     EXPECT_EQ(SpacedText(0.5), " 0.5");
 
-    // The leading-number reading knows only the period.
+    // The leading-number reading of what the user typed knows only the period; a result the
+    // calculation wrote itself is read with the user's separator.
     EXPECT_EQ(LeadingReal("1,5"), 1.0);
     EXPECT_EQ(LeadingReal("1.500,25"), 1.5);
+    EXPECT_EQ(LeadingShownReal("0,8393"), 0.8393);
+    EXPECT_EQ(LeadingShownReal("-2379,21953202873"), -2379.21953202873);
+    EXPECT_EQ(LeadingShownReal("-1,5E+20"), -1.5e20);
+    EXPECT_EQ(LeadingShownReal("600"), 600.0);
+    EXPECT_EQ(LeadingShownReal("1,5,7"), 1.5);
+    EXPECT_EQ(LeadingShownReal(""), 0.0);
+
+    setNumberSettings({".", ","});
+    EXPECT_EQ(LeadingShownReal("0,8393"), 0.0);
+    EXPECT_EQ(LeadingShownReal("0.8393"), 0.8393);
 }
 
 TEST_F(NumericSettings, SeparatorsMayBeSeveralBytes)
@@ -582,6 +593,9 @@ TEST_F(NumericSettings, SeparatorsMayBeSeveralBytes)
     EXPECT_EQ(RealText(1.5e-7), "1\xd9\xab"
                                 "5E-07");
     EXPECT_EQ(faultOf([] { StrictReal("1.5"); }), "type-mismatch");
+    EXPECT_EQ(LeadingShownReal("1234\xd9\xab"
+                               "5"),
+              1234.5);
 }
 
 TEST_F(NumericSettings, OneCharacterForBothIsTheDecimalSeparator)
@@ -612,6 +626,10 @@ template <class Next> std::vector<std::string> realRoundTripFailures(int count, 
             const double back = StrictReal(text);
             if (std::bit_cast<std::uint64_t>(back) != std::bit_cast<std::uint64_t>(*expected))
                 failures.push_back(exact(value) + " -> " + text + " -> " + exact(back));
+            // A calculation reading back its own result leniently sees the same number.
+            const double shown = LeadingShownReal(text);
+            if (std::bit_cast<std::uint64_t>(shown) != std::bit_cast<std::uint64_t>(*expected))
+                failures.push_back(exact(value) + " -> " + text + " -> shown " + exact(shown));
         } catch (const CalcFault& f) {
             failures.push_back(exact(value) + " -> " + text + " -> " + f.what());
         }
