@@ -2,11 +2,12 @@
 # Runs each fuzz target long, one after another on one core, and says how many executions each
 # survived. The corpus grown by each run is kept in build-fuzz/long/<target>/ for the next run.
 # Usage: fuzz/run-long.sh [runs-per-target] [target...]   (default 10000000, every target)
+# FUZZ_BUILD_DIR names another build folder, so that two runs can go side by side on two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-10000000}
 shift || true
-dir=build-fuzz
+dir=${FUZZ_BUILD_DIR:-build-fuzz}
 
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DZENTORRA_FUZZ=ON -DZENTORRA_GUI=OFF -DZENTORRA_TESTS=OFF >/dev/null
 cmake --build "$dir" >/dev/null
