@@ -4,7 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +62,114 @@ std::string table(const BenchTable& bench, std::size_t rows)
     std::string text = std::string(bench.header) + "\n";
     for (std::size_t i = 0; i < rows; ++i)
         text += bench.rows[i % bench.rows.size()] + "\n";
+    return text;
+}
+
+// A random table of one calculation, the same for the same seed: plausible members with about one
+// row in eight faulting (a cell that is no number, a zero, a value out of range, a grade never
+// picked or naming no entry) besides the rows whose design itself fails.
+class RandomRows {
+public:
+    explicit RandomRows(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+
+    std::uint64_t next()
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return state_;
+    }
+    // Uniform in lo..hi with `decimals` decimals, as an engineer types it.
+    std::string number(int lo, int hi, int decimals = 0)
+    {
+        int scale = 1;
+        for (int i = 0; i < decimals; ++i)
+            scale *= 10;
+        const std::int64_t span = static_cast<std::int64_t>(hi - lo) * scale + 1;
+        const std::int64_t v = static_cast<std::int64_t>(lo) * scale + static_cast<std::int64_t>(next() % span);
+        std::string text = std::to_string(v / scale);
+        if (v < 0 && v / scale == 0)
+            text = "-0";
+        if (decimals > 0 && v % scale != 0) {
+            std::string fraction = std::to_string(std::abs(v % scale));
+            fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+            while (fraction.back() == '0')
+                fraction.pop_back();
+            text += "." + fraction;
+        }
+        return text;
+    }
+    std::string_view pick(std::initializer_list<std::string_view> choices)
+    {
+        return choices.begin()[next() % choices.size()];
+    }
+    bool chance(int percent) { return static_cast<int>(next() % 100) < percent; }
+
+private:
+    std::uint64_t state_;
+};
+
+// One row's cells for `calc`; a fault is put into one cell of some rows.
+std::vector<std::string> randomRow(std::string_view calc, RandomRows& r)
+{
+    std::vector<std::string> cells;
+    std::vector<std::size_t> gradeCells;
+    const auto grade = [&](std::initializer_list<std::string_view> names) {
+        gradeCells.push_back(cells.size());
+        cells.emplace_back(r.pick(names));
+    };
+    const auto concrete = [&] { grade({"C20", "C25", "C30", "C35"}); };
+    if (calc == "slab") {
+        cells = {r.number(80, 300), r.number(15, 40), r.number(-10, 50, 1)};
+        concrete();
+        grade({"I", "II"});
+    } else if (calc == "beam" || calc == "beam-given") {
+        cells = {r.number(300, 900), r.number(150, 400), r.number(25, 50), r.number(25, 50)};
+        if (calc == "beam-given")
+            cells.push_back(r.number(0, 1500));
+        cells.push_back(r.number(20, 600, 1));
+        concrete();
+        grade({"I", "II", "III"});
+    } else if (calc == "flange") {
+        cells = {r.number(400, 1000), r.number(150, 400), r.number(20, 150),    r.number(3000, 9000),
+                 r.number(25, 50),    r.number(25, 50),   r.number(100, 600, 1)};
+        grade({"T", "L", ""});
+    } else if (calc == "tbeam") {
+        cells = {r.number(400, 1000),  r.number(200, 400), r.number(60, 150), r.number(400, 2000),
+                 r.number(3000, 9000), r.number(25, 50),   r.number(25, 50),  r.number(100, 650, 2)};
+        concrete();
+        grade({"I", "II", "III"});
+    } else {
+        cells = {
+            r.number(150, 400),   r.number(300, 1000), r.number(0, 150), r.number(25, 50),
+            r.number(50, 400, 1), r.number(1, 4, 1),   r.number(0, 800), std::string(r.pick({"0", "30", "45", "60"}))};
+        concrete();
+        grade({"", "I", "II", "III"});
+        grade({"I", "II", "III"});
+        grade({"6", "8", "10", "φ8"});
+        grade({"是", "集中力"});
+    }
+    if (r.chance(12)) {
+        if (r.chance(30)) {
+            cells[gradeCells[r.next() % gradeCells.size()]] = r.pick({"", "C40", "IV"});
+        } else {
+            std::size_t numbers = cells.size() - gradeCells.size();
+            cells[r.next() % numbers] = r.pick({"", "12a", "x", "1e999", "0"});
+        }
+    }
+    return cells;
+}
+
+std::string randomTable(const BenchTable& bench, std::size_t rows, std::uint64_t seed)
+{
+    RandomRows r(seed);
+    std::string text = std::string(bench.header) + "\n";
+    for (std::size_t i = 0; i < rows; ++i) {
+        const std::vector<std::string> cells = randomRow(bench.calc, r);
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            text += (k ? "," : "") + cells[k];
+        text += "\n";
+    }
     return text;
 }
 
@@ -143,13 +254,17 @@ const int registered = registerAll();
 } // namespace zentorra::batch
 
 // `batch_bench --write-table CALC ROWS` writes the benchmark's table to standard output, to time the
-// program itself on it; anything else runs the benchmarks.
+// program itself on it, and `--write-random-table CALC ROWS` a random one with faulting rows;
+// anything else runs the benchmarks.
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::string_view(argv[1]) == "--write-table") {
+    const bool random = argc == 4 && std::string_view(argv[1]) == "--write-random-table";
+    if (argc == 4 && (random || std::string_view(argv[1]) == "--write-table")) {
         for (const zentorra::batch::BenchTable& bench : zentorra::batch::benchTables()) {
             if (std::string_view(argv[2]) == bench.calc) {
-                const std::string text = zentorra::batch::table(bench, std::stoul(argv[3]));
+                const std::size_t rows = std::stoul(argv[3]);
+                const std::string text =
+                    random ? zentorra::batch::randomTable(bench, rows, 16) : zentorra::batch::table(bench, rows);
                 std::fwrite(text.data(), 1, text.size(), stdout);
                 return 0;
             }

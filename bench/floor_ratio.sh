@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Each calculation of zentorra-batch against its floor program (floor.cpp), in one run on the
+# same tables: the worked-example table and a random table with faulting rows. Checks that both
+# answers are the same bytes, then prints the CPU time per row of each and their ratio (the best
+# of REPEAT runs), and with --instructions the instructions per row counted by callgrind, which
+# other work on the machine does not disturb.
+#
+#   bench/floor_ratio.sh [--instructions] [BUILD_DIR [ROWS [REPEAT]]]
+#   (BUILD_DIR: a Release build with -DZENTORRA_BENCH=ON, build-bench by default)
+#   BATCH_ARGS="-j 1" bench/floor_ratio.sh     extra arguments for zentorra-batch
+set -euo pipefail
+cd "$(dirname "$0")/.."
+instructions=false
+if [[ ${1:-} == --instructions ]]; then
+    instructions=true
+    shift
+fi
+build=${1:-build-bench}
+rows=${2:-1000000}
+repeat=${3:-3}
+bin=$build/bin
+read -r -a batch_args <<<"${BATCH_ARGS:-}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Best CPU seconds (user + system) of REPEAT runs of a command writing to /dev/null.
+cpu_seconds() {
+    local best=""
+    for ((i = 0; i < repeat; i++)); do
+        /usr/bin/time -f "%U %S" -o "$work/time" "$@" >/dev/null
+        local t
+        t=$(awk '{printf "%.3f", $1 + $2}' "$work/time")
+        if [[ -z $best ]] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a < b)}'; then best=$t; fi
+    done
+    echo "$best"
+}
+
+# Instructions per row: callgrind's count on 2N rows less that on N rows, over N.
+instructions_per_row() {
+    local table=$1
+    shift
+    local small=$work/small.csv big=$work/big.csv n=20000
+    head -n $((n + 1)) "$table" >"$small"
+    head -n $((2 * n + 1)) "$table" >"$big"
+    local a b
+    a=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" "$small" 2>&1 >/dev/null | awk '/Collected/{print $NF}')
+    b=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" "$big" 2>&1 >/dev/null | awk '/Collected/{print $NF}')
+    echo $(((b - a) / n))
+}
+
+printf "%s rows per table, best of %s; load average before: %s\n" "$rows" "$repeat" "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf "%-11s %-7s %12s %12s %7s" calc table "batch ns/row" "floor ns/row" ratio
+$instructions && printf " %12s %12s %7s" "batch ins/row" "floor ins/row" ratio
+printf "\n"
+for calc in slab beam beam-given flange tbeam shear; do
+    for kind in worked random; do
+        table=$work/$calc-$kind.csv
+        if [[ $kind == worked ]]; then
+            "$bin/batch_bench" --write-table "$calc" "$rows" >"$table"
+        else
+            "$bin/batch_bench" --write-random-table "$calc" "$rows" >"$table"
+        fi
+        "$bin/zentorra-batch" "${batch_args[@]}" "$calc" "$table" >"$work/batch.out"
+        "$bin/batch_floor" "$calc" "$table" >"$work/floor.out"
+        if ! cmp -s "$work/batch.out" "$work/floor.out"; then
+            echo "$calc $kind: the floor's answer differs from the batch's:" >&2
+            cmp "$work/batch.out" "$work/floor.out" >&2 || true
+            exit 1
+        fi
+        batch=$(cpu_seconds "$bin/zentorra-batch" "${batch_args[@]}" "$calc" "$table")
+        floor=$(cpu_seconds "$bin/batch_floor" "$calc" "$table")
+        awk -v c="$calc" -v k="$kind" -v b="$batch" -v f="$floor" -v n="$rows" \
+            'BEGIN{printf "%-11s %-7s %12.0f %12.0f %7.2f", c, k, b*1e9/n, f*1e9/n, (f > 0 ? b/f : 0)}'
+        if $instructions; then
+            bi=$(instructions_per_row "$table" "$bin/zentorra-batch" "${batch_args[@]}" "$calc")
+            fi=$(instructions_per_row "$table" "$bin/batch_floor" "$calc")
+            awk -v b="$bi" -v f="$fi" 'BEGIN{printf " %12d %12d %7.2f", b, f, b/f}'
+        fi
+        printf "\n"
+        rm -f "$table"
+    done
+done
+printf "load average after: %s\n" "$(cut -d' ' -f1-3 /proc/loadavg)"
