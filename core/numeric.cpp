@@ -141,26 +141,41 @@ constexpr int kRealDigits = 15; // significant digits of a double's text
 // Decimal digits of a finite non-zero value rounded to `significant` digits, trailing zeros
 // dropped, and the power of ten of the first of them.
 struct RoundedDecimal {
-    char digits[17];
+    char digits[20];
     int count = 0;
     int exponent = 0;
     bool negative = false;
 };
 
-RoundedDecimal roundDecimal(double value, int significant)
+// Rounds the shortest digits of `r` to `significant` digits, half away from zero. False when the
+// digits cut off are exactly one 5: a tie in the shortest text need not be one in the value.
+bool roundShortest(RoundedDecimal& r, int significant)
 {
-    char text[40];
-    // The shortest text that reads back as the value is already the rounded one when it has at
-    // most 15 digits: normal doubles lie closer together than 15-digit decimals, so no other
-    // 15-digit decimal can be nearer. It is much cheaper than rounding to a fixed precision.
-    const char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
-    const char* const begin = text;
-    const auto mantissaDigits = std::count_if(begin, std::find(begin, end, 'e'), isDigit);
-    const bool normal = std::fabs(value) >= std::numeric_limits<double>::min();
-    if (significant != kRealDigits || !normal || mantissaDigits > kRealDigits)
-        end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, significant - 1).ptr;
-    RoundedDecimal r;
-    const char* p = text;
+    const char first = r.digits[significant];
+    bool tail = false;
+    for (int i = significant + 1; i < r.count; ++i)
+        tail = tail || r.digits[i] != '0';
+    if (first == '5' && !tail)
+        return false;
+    r.count = significant;
+    if (first >= '5') {
+        int i = significant - 1;
+        while (i >= 0 && r.digits[i] == '9')
+            r.digits[i--] = '0';
+        if (i >= 0) {
+            ++r.digits[i];
+        } else {
+            r.digits[0] = '1';
+            r.count = 1;
+            ++r.exponent;
+        }
+    }
+    return true;
+}
+
+void readScientific(const char* p, const char* end, RoundedDecimal& r)
+{
+    r.count = 0;
     if (*p == '-') {
         r.negative = true;
         ++p;
@@ -168,14 +183,36 @@ RoundedDecimal roundDecimal(double value, int significant)
     for (; p != end && *p != 'e'; ++p)
         if (isDigit(*p))
             r.digits[r.count++] = *p;
-    while (r.count > 1 && r.digits[r.count - 1] == '0')
-        --r.count;
     ++p; // 'e'
     const bool negativeExponent = *p == '-';
     ++p;
     std::from_chars(p, end, r.exponent);
     if (negativeExponent)
         r.exponent = -r.exponent;
+}
+
+RoundedDecimal roundDecimal(double value, int significant)
+{
+    char text[40];
+    RoundedDecimal r;
+    // The shortest text that reads back as the value is much cheaper than rounding to a fixed
+    // precision, and gives the rounded digits for normal doubles. With at most `significant`
+    // digits it already is the rounding: normal doubles lie closer together than 15-digit
+    // decimals, so no other such decimal can be nearer. With more digits, rounding them gives the
+    // rounding of the value unless they end in a lone 5 after the cut: were a midpoint m of two
+    // `significant`-digit decimals to lie between the value and its shortest text, m, having at
+    // most one digit more, would read back as the value too, and be shorter than the text or as
+    // long and nearer, which the shortest text never is.
+    const char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    readScientific(text, end, r);
+    const bool normal = std::fabs(value) >= std::numeric_limits<double>::min();
+    if (!normal || (r.count > significant && !roundShortest(r, significant))) {
+        end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, significant - 1).ptr;
+        r = RoundedDecimal{};
+        readScientific(text, end, r);
+    }
+    while (r.count > 1 && r.digits[r.count - 1] == '0')
+        --r.count;
     return r;
 }
 
@@ -243,6 +280,41 @@ std::string numberText(double value, int significant, std::string_view separator
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// The value of a short plain decimal, "[sign]digits[separator digits]" and nothing else, when it
+// can be had with one correctly rounded operation: at most 19 digits whose integer is below 2^53,
+// and at most 22 after the separator, so that the integer and the power of ten are both exact
+// doubles and their quotient is the correctly rounded value. Every text RealText writes in fixed
+// form is one. Anything else (more digits, an exponent, grouping, an error) is left to the full
+// reader, which gives the same value for these texts.
+bool readShortDecimal(std::string_view text, std::string_view separator, double& value)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    std::uint64_t digits = 0;
+    int count = 0;
+    int fractionDigits = 0;
+    for (; p != end && isDigit(*p); ++p, ++count)
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    if (p != end) {
+        if (static_cast<std::size_t>(end - p) < separator.size() ||
+            std::string_view(p, separator.size()) != separator || separator.empty())
+            return false;
+        p += separator.size();
+        for (; p != end && isDigit(*p); ++p, ++count, ++fractionDigits)
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        if (p != end)
+            return false;
+    }
+    if (count == 0 || count > 19 || fractionDigits > 22 || digits > (std::uint64_t{1} << 53))
+        return false;
+    const double magnitude = static_cast<double>(digits) / kPowersOfTen[fractionDigits];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 } // namespace
 
 const NumberSettings& numberSettings()
@@ -268,6 +340,8 @@ double StrictReal(std::string_view text)
     const NumberSettings& settings = numberSettings();
     const std::string_view decimal = settings.decimalSeparator;
     const std::string_view group = settings.groupSeparator;
+    if (double value; readShortDecimal(text, decimal, value))
+        return value;
 
     std::size_t i = 0;
     bool negative = false;
@@ -314,6 +388,8 @@ double StrictReal(std::string_view text)
 
 double LeadingReal(std::string_view text)
 {
+    if (double value; readShortDecimal(text, ".", value))
+        return value;
     // Blanks anywhere are dropped before the number is looked for; skipping them while reading
     // does the same without copying the text.
     std::size_t i = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfenv>
 #include <charconv>
@@ -653,6 +654,97 @@ TEST_F(NumericRoundTrip, RealTextReadsBackAsItsFifteenDigitRounding)
 
     setNumberSettings({",", "."});
     failures = realRoundTripFailures(100000, designValues);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+// Short plain decimals, the texts of most cells and of every result a calculation reads back, read
+// as their correctly rounded value, whichever way the reader takes.
+TEST_F(NumericRoundTrip, ShortDecimalsReadAsTheirCorrectlyRoundedValue)
+{
+    // The edges of the cheap way: the greatest exact integer and one past it, 19 digits and 20,
+    // 22 decimals and 23, forms without integer or fraction digits, signs.
+    std::vector<std::string> texts{"9007199254740992",
+                                   "9007199254740993",
+                                   "9007199254740992.5",
+                                   "1234567890123456789",
+                                   "12345678901234567891",
+                                   "0.0000000000000000000001",
+                                   "0.00000000000000000000001",
+                                   "0.1234567890123456789",
+                                   ".5",
+                                   "5.",
+                                   "-0",
+                                   "-0.0",
+                                   "-.0",
+                                   "000000000000000000000012.5"};
+    std::mt19937_64 random(0xdec1'3a15);
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const int integerDigits = static_cast<int>(random() % 18);
+        const int fractionDigits = static_cast<int>(random() % 24);
+        for (int k = 0; k < integerDigits; ++k)
+            text += static_cast<char>('0' + random() % 10);
+        if (fractionDigits > 0 || integerDigits == 0) {
+            text += '.';
+            for (int k = 0; k < std::max(fractionDigits, 1); ++k)
+                text += static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(text);
+    }
+    const auto check = [&](char separator) {
+        std::vector<std::string> failures;
+        for (std::string text : texts) {
+            double expected = 0.0;
+            std::from_chars(text.data(), text.data() + text.size(), expected);
+            const double leading = LeadingReal(text);
+            std::replace(text.begin(), text.end(), '.', separator);
+            if (!sameDouble(expected, StrictReal(text)) || !sameDouble(expected, leading))
+                failures.push_back(text);
+            if (failures.size() == 5)
+                break;
+        }
+        return failures;
+    };
+    auto failures = check('.');
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    setNumberSettings({",", "."});
+    failures = check(',');
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+// Where the shortest text of a value ends in a lone 5 after the fifteenth digit, it is no tie of
+// the value itself unless the value is exactly that decimal; both round as the value does.
+TEST_F(NumericRoundTrip, RealTextRoundsTiesOfTheShortestTextAsTheValue)
+{
+    // Exact ties (halves to even), and texts that look like ties of values just below them.
+    const std::vector<std::pair<double, std::string>> cases{
+        {1234567890123455.0, "1.23456789012346E+15"}, {1234567890123445.0, "1.23456789012344E+15"},
+        {12345678901234.25, "12345678901234.2"},      {12345678901234.75, "12345678901234.8"},
+        {0.1234567890123455, "0.123456789012345"},    {0.9999999999999995, "0.999999999999999"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(RealText(value), text) << exact(value);
+        EXPECT_TRUE(sameDouble(*roundedTo(value, 15), StrictReal(RealText(value)))) << exact(value);
+    }
+
+    // Fifteen random digits, then a 5 and maybe more digits, at any power of ten.
+    std::mt19937_64 random(0x715e'0005);
+    std::vector<std::string> failures;
+    for (int i = 0; i < 200000 && failures.size() < 5; ++i) {
+        std::string digits = std::to_string(1 + random() % 9);
+        for (int k = 1; k < 15; ++k)
+            digits += static_cast<char>('0' + random() % 10);
+        digits += '5';
+        for (int k = static_cast<int>(random() % 3); k > 0; --k)
+            digits += static_cast<char>('0' + random() % 10);
+        const std::string text =
+            digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(static_cast<int>(random() % 60) - 30);
+        double value = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        const double back = StrictReal(RealText(value));
+        if (!sameDouble(*roundedTo(value, 15), back))
+            failures.push_back(text + " -> " + RealText(value));
+    }
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
