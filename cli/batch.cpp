@@ -1,9 +1,18 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/calc_fault.h"
@@ -80,24 +89,213 @@ bool contains(std::span<const std::string_view> names, std::string_view name)
 
 } // namespace
 
-int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string& error)
+namespace {
+
+// Rows read ahead of the calculation: the cells of whole rows of the header's width, and, on the
+// chunk where reading stopped, why it stopped. A chunk is filled by the reading thread, computed
+// by one thread, and its answer written in input order.
+struct Chunk {
+    std::string text;              // the cells' texts one after another
+    std::vector<std::size_t> ends; // where each cell ends in `text`
+    std::size_t rows = 0;
+
+    bool last = false; // reading stopped after these rows
+    int status = kExitDone;
+    std::string error;
+
+    std::string answer; // the answer's bytes for these rows
+    std::exception_ptr failure;
+    bool done = false;
+
+    void clear()
+    {
+        text.clear();
+        ends.clear();
+        rows = 0;
+        last = false;
+        status = kExitDone;
+        error.clear();
+        answer.clear();
+        failure = nullptr;
+        done = false;
+    }
+
+    CsvRecord row(std::size_t r, std::size_t width) const
+    {
+        const std::size_t first = r * width;
+        return CsvRecord(text, ends.data() + first, width, first == 0 ? 0 : ends[first - 1]);
+    }
+};
+
+// A chunk holds rows up to about this many bytes of cells, or kChunkRows rows: enough work to
+// make handing it to a thread cheap, little enough that the chunks in flight stay small.
+constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
+
+// Appends the writer's bytes to the answer of the chunk being computed.
+class AnswerSink : public ByteSink {
+public:
+    bool write(std::string_view bytes) override
+    {
+        target->append(bytes);
+        return true;
+    }
+    std::string* target = nullptr;
+};
+
+class TableReader {
+public:
+    TableReader(CsvReader& reader, ByteSource& input, std::size_t width, std::size_t chunkRows)
+        : reader_(reader), input_(input), width_(width), chunkRows_(std::max<std::size_t>(chunkRows, 1))
+    {
+    }
+
+    // Reads the next rows into `chunk`; marks it last where the table ends or cannot be used.
+    void fill(Chunk& chunk)
+    {
+        while (chunk.rows < chunkRows_ && chunk.text.size() < kChunkBytes) {
+            const CsvReader::Status status = reader_.next();
+            if (status == CsvReader::Status::End) {
+                chunk.last = true;
+                if (input_.failed()) {
+                    chunk.status = kExitUnusable;
+                    chunk.error = atLine(reader_.line(), "the input cannot be read further");
+                }
+                return;
+            }
+            if (status == CsvReader::Status::Error) {
+                chunk.last = true;
+                chunk.status = kExitUnusable;
+                chunk.error = atLine(reader_.line(), reader_.error());
+                return;
+            }
+            if (reader_.size() != width_) {
+                chunk.last = true;
+                chunk.status = kExitUnusable;
+                chunk.error =
+                    atLine(reader_.line(), std::to_string(reader_.size()) + (reader_.size() == 1 ? " cell" : " cells") +
+                                               " where the header has " + std::to_string(width_));
+                return;
+            }
+            const std::size_t base = chunk.text.size();
+            chunk.text.append(reader_.recordText());
+            for (const std::size_t end : reader_.cellEnds())
+                chunk.ends.push_back(base + end);
+            ++chunk.rows;
+        }
+    }
+
+private:
+    CsvReader& reader_;
+    ByteSource& input_;
+    std::size_t width_;
+    std::size_t chunkRows_;
+};
+
+void compute(const Chunk& chunk, std::size_t width, RowRunner& runner, CsvWriter& writer)
+{
+    for (std::size_t r = 0; r < chunk.rows; ++r)
+        runner.run(chunk.row(r, width), writer);
+}
+
+// Threads that compute chunks handed to them, each with its own runner and writer.
+class Workers {
+public:
+    Workers(const Calc& calc, std::span<const std::string_view> columns, std::size_t width, bool crlf, unsigned count)
+        : width_(width)
+    {
+        for (unsigned i = 0; i < count; ++i) {
+            try {
+                threads_.emplace_back([this, &calc, columns, crlf] { work(calc.makeRunner(columns), crlf); });
+            } catch (const std::system_error&) {
+                break; // fewer threads than asked for; none at all is the caller's to handle
+            }
+        }
+    }
+    ~Workers()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        ready_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+
+    std::size_t size() const { return threads_.size(); }
+
+    void submit(Chunk* chunk)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            todo_.push_back(chunk);
+        }
+        ready_.notify_one();
+    }
+
+    void waitFor(const Chunk& chunk)
+    {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [&] { return chunk.done; });
+    }
+
+private:
+    void work(std::unique_ptr<RowRunner> runner, bool crlf)
+    {
+        AnswerSink sink;
+        CsvWriter writer(sink, crlf);
+        for (;;) {
+            Chunk* chunk = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [&] { return stopping_ || !todo_.empty(); });
+                if (stopping_)
+                    return;
+                chunk = todo_.front();
+                todo_.pop_front();
+            }
+            try {
+                sink.target = &chunk->answer;
+                compute(*chunk, width_, *runner, writer);
+                writer.flush();
+            } catch (...) {
+                chunk->failure = std::current_exception();
+            }
+            {
+                const std::lock_guard lock(mutex_);
+                chunk->done = true;
+            }
+            done_.notify_all();
+        }
+    }
+
+    std::size_t width_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::condition_variable done_;
+    std::deque<Chunk*> todo_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_; // last, so that the threads start on a built object
+};
+
+} // namespace
+
+int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string& error, unsigned jobs,
+             std::size_t chunkRows)
 {
     setNumberSettings({".", ""});
 
     CsvReader reader(input);
-    const auto unreadable = [&](std::size_t line) {
-        error = atLine(line, "the input cannot be read further");
-        return kExitUnusable;
-    };
-
     CsvReader::Status status = reader.next();
     if (status == CsvReader::Status::Error) {
         error = atLine(reader.line(), reader.error());
         return kExitUnusable;
     }
     if (status == CsvReader::Status::End) {
-        if (input.failed())
-            return unreadable(reader.line());
+        if (input.failed()) {
+            error = atLine(reader.line(), "the input cannot be read further");
+            return kExitUnusable;
+        }
         error = atLine(reader.line(), "no header row: the input is empty");
         return kExitUnusable;
     }
@@ -124,8 +322,8 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
         columns.push_back(name);
     }
 
-    const std::unique_ptr<RowRunner> runner = calc.makeRunner(columns);
-    CsvWriter writer(output, reader.firstLineEndedWithCrLf());
+    const bool crlf = reader.firstLineEndedWithCrLf();
+    CsvWriter writer(output, crlf);
     if (reader.startedWithByteOrderMark())
         writer.raw("\xEF\xBB\xBF");
     for (const std::string& cell : given)
@@ -135,26 +333,75 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
     writer.cell(kFaultColumn);
     writer.endRecord();
 
+    TableReader rows(reader, input, width, chunkRows);
     int result = kExitDone;
-    for (;;) {
-        status = reader.next();
-        if (status == CsvReader::Status::End) {
-            if (input.failed())
-                result = unreadable(reader.line());
-            break;
+    const auto finish = [&](const Chunk& chunk) {
+        if (chunk.last && chunk.status != kExitDone) {
+            error = chunk.error;
+            result = chunk.status;
         }
-        if (status == CsvReader::Status::Error) {
-            error = atLine(reader.line(), reader.error());
-            result = kExitUnusable;
-            break;
+    };
+
+    // A table that fits one chunk, or one thread asked for, is computed here: no thread starts.
+    auto first = std::make_unique<Chunk>();
+    rows.fill(*first);
+    // Chunks read and not yet written, oldest first, and chunks to fill again. The threads, which
+    // compute in them, end before them.
+    std::deque<std::unique_ptr<Chunk>> pending;
+    std::vector<std::unique_ptr<Chunk>> spare;
+    std::optional<Workers> workers;
+    if (jobs > 1 && !first->last) {
+        workers.emplace(calc, columns, width, crlf, jobs);
+        if (workers->size() == 0)
+            workers.reset();
+    }
+    if (!workers) {
+        const std::unique_ptr<RowRunner> runner = calc.makeRunner(columns);
+        for (Chunk& chunk = *first;; chunk.clear(), rows.fill(chunk)) {
+            compute(chunk, width, *runner, writer);
+            if (chunk.last) {
+                finish(chunk);
+                break;
+            }
         }
-        if (reader.size() != width) {
-            error = atLine(reader.line(), std::to_string(reader.size()) + (reader.size() == 1 ? " cell" : " cells") +
-                                              " where the header has " + std::to_string(width));
-            result = kExitUnusable;
-            break;
+    } else {
+        bool written = writer.flush();
+        // A few chunks per thread keep every thread busy while the oldest is written, and bound
+        // the memory whatever the table's length.
+        const std::size_t inFlight = 2 * workers->size() + 1;
+        workers->submit(first.get());
+        bool reading = !first->last;
+        pending.push_back(std::move(first));
+        while (!pending.empty()) {
+            while (reading && pending.size() < inFlight) {
+                std::unique_ptr<Chunk> chunk;
+                if (spare.empty()) {
+                    chunk = std::make_unique<Chunk>();
+                } else {
+                    chunk = std::move(spare.back());
+                    spare.pop_back();
+                    chunk->clear();
+                }
+                rows.fill(*chunk);
+                reading = !chunk->last;
+                workers->submit(chunk.get());
+                pending.push_back(std::move(chunk));
+            }
+            Chunk& oldest = *pending.front();
+            workers->waitFor(oldest);
+            if (oldest.failure) {
+                workers.reset();
+                std::rethrow_exception(oldest.failure);
+            }
+            written = output.write(oldest.answer) && written;
+            finish(oldest);
+            spare.push_back(std::move(pending.front()));
+            pending.pop_front();
         }
-        runner->run(reader, writer);
+        if (!written) {
+            error = "cannot write the results";
+            return kExitUnusable;
+        }
     }
     if (!writer.flush()) {
         error = "cannot write the results";
@@ -163,28 +410,83 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
     return result;
 }
 
+namespace {
+
+// "-j N", "-jN", "--jobs N" or "--jobs=N" at `args[i]`: the count in `jobs`, `i` past it. False
+// with `error` set when the count is no whole number from 1 to kMaxJobs.
+constexpr unsigned kMaxJobs = 1024;
+
+bool readJobs(std::span<const std::string_view> args, std::size_t& i, unsigned& jobs, std::string& error)
+{
+    const std::string_view arg = args[i];
+    std::string_view count;
+    if (arg == "-j" || arg == "--jobs") {
+        if (i + 1 == args.size()) {
+            error = std::string(arg) + " needs a number of threads";
+            return false;
+        }
+        count = args[++i];
+    } else if (arg.starts_with("--jobs=")) {
+        count = arg.substr(7);
+    } else {
+        count = arg.substr(2); // "-jN"
+    }
+    ++i;
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), value);
+    if (ec != std::errc() || end != count.data() + count.size() || value < 1 || value > kMaxJobs) {
+        error = "the number of threads must be a whole number from 1 to " + std::to_string(kMaxJobs) + ", not " +
+                quotedName(count);
+        return false;
+    }
+    jobs = value;
+    return true;
+}
+
+bool isJobsOption(std::string_view arg)
+{
+    return arg == "-j" || arg == "--jobs" || arg.starts_with("--jobs=") || (arg.starts_with("-j") && arg.size() > 2);
+}
+
+} // namespace
+
+unsigned defaultJobs()
+{
+    return std::max(1u, std::min(std::thread::hardware_concurrency(), kMaxJobs));
+}
+
 int runCommand(std::span<const std::string_view> args, ByteSource& standardInput, ByteSink& output, std::string& error)
 {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         return output.write(helpText()) ? kExitDone : kExitUnusable;
     }
-    if (args.empty()) {
+    unsigned jobs = defaultJobs();
+    std::vector<std::string_view> positional;
+    for (std::size_t i = 0; i < args.size();) {
+        if (isJobsOption(args[i])) {
+            if (!readJobs(args, i, jobs, error))
+                return kExitUnusable;
+        } else {
+            positional.push_back(args[i++]);
+        }
+    }
+    if (positional.empty()) {
         error = "name a calculation (" + calcNames() + "); see zentorra-batch --help";
         return kExitUnusable;
     }
-    if (args.size() > 2) {
+    if (positional.size() > 2) {
         error = "too many arguments: zentorra-batch CALC [FILE]";
         return kExitUnusable;
     }
-    const Calc* calc = findCalc(args[0]);
+    const Calc* calc = findCalc(positional[0]);
     if (!calc) {
-        error = "unknown calculation " + quotedName(args[0]) + " (one of " + calcNames() + ")";
+        error = "unknown calculation " + quotedName(positional[0]) + " (one of " + calcNames() + ")";
         return kExitUnusable;
     }
-    if (args.size() < 2 || args[1] == "-")
-        return runTable(*calc, standardInput, output, error);
+    if (positional.size() < 2 || positional[1] == "-")
+        return runTable(*calc, standardInput, output, error, jobs);
 
-    const std::string path(args[1]);
+    const std::string path(positional[1]);
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         const int reason = errno;
@@ -192,7 +494,7 @@ int runCommand(std::span<const std::string_view> args, ByteSource& standardInput
         return kExitUnusable;
     }
     FileSource source(file);
-    const int status = runTable(*calc, source, output, error);
+    const int status = runTable(*calc, source, output, error, jobs);
     std::fclose(file);
     if (status != kExitDone && source.failed())
         error = "cannot read " + quotedName(path) + ": " + source.reason();
@@ -204,9 +506,13 @@ std::string helpText()
     std::string text = R"(zentorra-batch - design a whole table of members with the calculations of the windows
 
 Usage:
-  zentorra-batch CALC [FILE]    read the table from FILE (or standard input when FILE is
+  zentorra-batch [-j N] CALC [FILE]
+                                read the table from FILE (or standard input when FILE is
                                 missing or "-"), write it with the results to standard output
   zentorra-batch --help         this text
+
+  -j N, --jobs N                compute on N threads (by default one per processor); the
+                                answer is the same, byte for byte, for every N
 
 Calculations (each runs exactly the calculation of its window's button):
 )";

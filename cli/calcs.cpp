@@ -197,7 +197,7 @@ public:
         }
     }
 
-    void run(const CsvReader& row, CsvWriter& out) override
+    void run(const CsvRecord& row, CsvWriter& out) override
     {
         for (std::size_t i = 0; i < columns_.size(); ++i)
             out.cell(row[i]);

@@ -14,11 +14,12 @@
 namespace zentorra::batch {
 
 // One row of the table through a fresh window: fields set, lists picked, the handler run, the
-// results written after the input cells.
+// results written after the input cells. A runner is used by one thread at a time; the batch
+// gives each thread its own.
 class RowRunner {
 public:
     virtual ~RowRunner() = default;
-    virtual void run(const CsvReader& row, CsvWriter& out) = 0;
+    virtual void run(const CsvRecord& row, CsvWriter& out) = 0;
 };
 
 struct Calc {

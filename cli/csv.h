@@ -115,6 +115,31 @@ inline bool isUtf8(std::string_view text, std::size_t& badAt)
     return true;
 }
 
+// The cells of one record, viewed where they are held: a reader's current record, or a row kept
+// among others after it was read.
+class CsvRecord {
+public:
+    CsvRecord() = default;
+    // `ends[i]` is where cell i ends in `text`; the first cell starts at `begin`.
+    CsvRecord(std::string_view text, const std::size_t* ends, std::size_t size, std::size_t begin = 0)
+        : text_(text), ends_(ends), size_(size), begin_(begin)
+    {
+    }
+
+    std::size_t size() const { return size_; }
+    std::string_view operator[](std::size_t i) const
+    {
+        const std::size_t begin = i == 0 ? begin_ : ends_[i - 1];
+        return text_.substr(begin, ends_[i] - begin);
+    }
+
+private:
+    std::string_view text_;
+    const std::size_t* ends_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t begin_ = 0;
+};
+
 // Reads records one after another. A record's cells stay valid until the next call of next().
 //
 // Rules: cells are separated by commas and records end at CRLF, LF or a lone CR (the last record
@@ -154,6 +179,10 @@ public:
         const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
         return std::string_view(record_).substr(begin, ends_[i] - begin);
     }
+    CsvRecord record() const { return CsvRecord(record_, ends_.data(), ends_.size()); }
+    // The current record's cells one after another, and where each ends among them.
+    std::string_view recordText() const { return record_; }
+    const std::vector<std::size_t>& cellEnds() const { return ends_; }
 
     // The line (from 1) on which the current record starts, or where the error was found.
     std::size_t line() const { return error_ ? errorLine_ : recordLine_; }

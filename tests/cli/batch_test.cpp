@@ -341,6 +341,22 @@ TEST(BatchProgram, RefusesACommandLineItCannotUse)
     }
 }
 
+TEST(BatchProgram, ChoosesItsThreadsAndAnswersTheSameOnAny)
+{
+    const std::string expected = fixture("batch_slab.expected.csv");
+    for (const std::string args : {"-j 1 slab", "slab -j 4", "--jobs 2 slab -", "--jobs=3 slab", "slab -j8"}) {
+        const ProgramRun run = runProgram(args, fixture("batch_slab.csv"));
+        EXPECT_EQ(run.status, 0) << args << ": " << run.err;
+        EXPECT_EQ(run.out, expected) << args;
+    }
+    for (const std::string args : {"-j 0 slab", "-j x slab", "--jobs=1025 slab", "slab -j", "-j -1 slab"}) {
+        const ProgramRun run = runProgram(args, fixture("batch_slab.csv"));
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_EQ(run.out, "") << args;
+        EXPECT_NE(run.err, "") << args;
+    }
+}
+
 TEST(BatchProgram, HelpShowsEveryCalcWithItsExampleAnswered)
 {
     const ProgramRun run = runProgram("--help");
