@@ -138,6 +138,31 @@ bool startsWith(std::string_view text, std::size_t at, std::string_view part)
 
 constexpr int kRealDigits = 15; // significant digits of a double's text
 
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The fixed-point digits of a magnitude from 1E-4 up to 1E+15 when at most 15 of them name it
+// exactly as a double: the integer `digits` with `decimals` of them after the point, the fewest
+// that do. Such a decimal lies within half a unit of the last place of the value, so it is the
+// value's 15-digit rounding (normal doubles lie closer together than 15-digit decimals). Each try
+// is proved by one exact division, so a value with a longer text, such as 1/3, only costs the
+// tries before the digits run out. Most design values have a few digits and take this way.
+bool shortFixedDigits(double magnitude, std::uint64_t& digits, int& decimals)
+{
+    for (int k = 0; k <= 22; ++k) {
+        const double scaled = magnitude * kPowersOfTen[k];
+        if (scaled >= 1e15)
+            return false;
+        const double whole = std::nearbyint(scaled);
+        if (whole / kPowersOfTen[k] == magnitude) {
+            digits = static_cast<std::uint64_t>(whole);
+            decimals = k;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Decimal digits of a finite non-zero value rounded to `significant` digits, trailing zeros
 // dropped, and the power of ten of the first of them.
 struct RoundedDecimal {
@@ -233,6 +258,34 @@ std::string numberText(double value, int significant, std::string_view separator
         return std::string(text, p);
     }
 
+    const double magnitude = std::fabs(value);
+    std::uint64_t fixedDigits = 0;
+    int decimals = 0;
+    if (significant == kRealDigits && magnitude >= 1e-4 && magnitude < 1e15 &&
+        shortFixedDigits(magnitude, fixedDigits, decimals)) {
+        if (value < 0)
+            *p++ = '-';
+        else if (positiveMark)
+            *p++ = positiveMark;
+        char digitText[24];
+        const char* const digitEnd = std::to_chars(digitText, digitText + sizeof digitText, fixedDigits).ptr;
+        const int count = static_cast<int>(digitEnd - digitText);
+        if (decimals == 0)
+            return std::string(text, std::copy(static_cast<const char*>(digitText), digitEnd, p));
+        std::string result(text, p);
+        result.reserve(result.size() + static_cast<std::size_t>(std::max(count, decimals + 1)) + 1 + separator.size());
+        if (count > decimals) {
+            result.append(digitText, static_cast<std::size_t>(count - decimals));
+        } else {
+            result += '0';
+        }
+        result.append(separator);
+        if (count < decimals)
+            result.append(static_cast<std::size_t>(decimals - count), '0');
+        result.append(digitEnd - std::min(count, decimals), digitEnd);
+        return result;
+    }
+
     const RoundedDecimal r = roundDecimal(value, significant);
     if (r.negative)
         *p++ = '-';
@@ -276,9 +329,6 @@ std::string numberText(double value, int significant, std::string_view separator
     result.append(point, p);
     return result;
 }
-
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The value of a short plain decimal, "[sign]digits[separator digits]" and nothing else, when it
 // can be had with one correctly rounded operation: at most 19 digits whose integer is below 2^53,

@@ -748,6 +748,41 @@ TEST_F(NumericRoundTrip, RealTextRoundsTiesOfTheShortestTextAsTheValue)
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
+// A decimal of at most fifteen digits in the fixed-point range is written as itself, without
+// trailing zeros, whatever its digits and wherever its point.
+TEST_F(NumericRoundTrip, ShortDecimalsAreWrittenAsThemselves)
+{
+    std::mt19937_64 random(0x5407'7e47);
+    std::vector<std::string> failures;
+    for (int i = 0; i < 300000 && failures.size() < 5; ++i) {
+        std::string digits = std::to_string(1 + random() % 9);
+        for (int k = static_cast<int>(random() % 15); k > 0; --k)
+            digits += static_cast<char>('0' + random() % 10);
+        const int decimals = static_cast<int>(random() % 23);
+        std::string text = digits;
+        if (decimals > 0) {
+            if (static_cast<int>(text.size()) <= decimals)
+                text.insert(0, static_cast<std::size_t>(decimals) - text.size() + 1, '0');
+            text.insert(text.size() - static_cast<std::size_t>(decimals), ".");
+            while (text.back() == '0')
+                text.pop_back();
+            if (text.back() == '.')
+                text.pop_back();
+        }
+        double value = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        if (value < 1e-4 || value >= 1e15)
+            continue;
+        const bool negative = random() % 2 == 0;
+        const std::string written = RealText(negative ? -value : value);
+        if (written != (negative ? "-" : "") + text)
+            failures.push_back(text + " written as " + written);
+        if (SpacedText(value) != " " + text)
+            failures.push_back(text + " spaced as " + SpacedText(value));
+    }
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
 TEST_F(NumericRoundTrip, TheGreatestDoublesAreWrittenBeyondTheRange)
 {
     // Fifteen digits round these above the greatest double, so their text reads as an overflow.
