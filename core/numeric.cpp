@@ -24,6 +24,14 @@ NumberSettings& settingsStore()
     throw CalcFault(kind);
 }
 
+// `value` by reference: it is read after the conversion beside it in the call has set it.
+template <typename T> T valueOrFault(Fault f, const T& value)
+{
+    if (f)
+        fault(*f);
+    return value;
+}
+
 double signedZero(bool negative)
 {
     return negative ? -0.0 : 0.0;
@@ -59,17 +67,18 @@ public:
 
     bool any() const { return count_ > 0; }
 
-    double toDouble(bool negative, std::int64_t exponent) const
+    Fault toDouble(bool negative, std::int64_t exponent, double& value) const
     {
+        value = signedZero(negative);
         if (kept_ == 0)
-            return signedZero(negative);
+            return {};
         // Power of ten of the leading digit: it alone tells overflow from underflow when the
         // conversion reports the value out of range, and keeps absurd exponents away from it.
         const std::int64_t magnitude = pointShift_ - 1 + exponent;
         if (magnitude > 400)
-            fault(FaultKind::Overflow);
+            return FaultKind::Overflow;
         if (magnitude < -400)
-            return signedZero(negative);
+            return {};
 
         char text[1 + kKept + 1 + 1 + 24];
         char* p = text;
@@ -85,16 +94,14 @@ public:
         const std::int64_t lastDigitPower = magnitude - static_cast<std::int64_t>(length) + 1;
         p = std::to_chars(p, text + sizeof text, lastDigitPower).ptr;
 
-        double value = 0.0;
-        const std::errc error = std::from_chars(text, p, value).ec;
-        if (error == std::errc::result_out_of_range) {
-            if (magnitude >= 0)
-                fault(FaultKind::Overflow);
-            return signedZero(negative);
-        }
+        double read = 0.0;
+        const std::errc error = std::from_chars(text, p, read).ec;
+        if (error == std::errc::result_out_of_range)
+            return magnitude >= 0 ? Fault(FaultKind::Overflow) : Fault();
         if (error != std::errc())
-            fault(FaultKind::TypeMismatch);
-        return value;
+            return FaultKind::TypeMismatch;
+        value = read;
+        return {};
     }
 
 private:
@@ -145,11 +152,13 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // exactly as a double: the integer `digits` with `decimals` of them after the point, the fewest
 // that do. Such a decimal lies within half a unit of the last place of the value, so it is the
 // value's 15-digit rounding (normal doubles lie closer together than 15-digit decimals). Each try
-// is proved by one exact division, so a value with a longer text, such as 1/3, only costs the
-// tries before the digits run out. Most design values have a few digits and take this way.
+// is proved by one exact division. Most design values have a few decimals and take this way; a
+// value with more, such as 1/3, costs the tries up to kShortDecimals and goes the long way.
+constexpr int kShortDecimals = 7;
+
 bool shortFixedDigits(double magnitude, std::uint64_t& digits, int& decimals)
 {
-    for (int k = 0; k <= 22; ++k) {
+    for (int k = 0; k <= kShortDecimals; ++k) {
         const double scaled = magnitude * kPowersOfTen[k];
         if (scaled >= 1e15)
             return false;
@@ -377,7 +386,7 @@ void setNumberSettings(NumberSettings settings)
     settingsStore() = std::move(settings);
 }
 
-double StrictReal(std::string_view text)
+Fault tryStrictReal(std::string_view text, double& value)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -390,8 +399,9 @@ double StrictReal(std::string_view text)
     const NumberSettings& settings = numberSettings();
     const std::string_view decimal = settings.decimalSeparator;
     const std::string_view group = settings.groupSeparator;
-    if (double value; readShortDecimal(text, decimal, value))
-        return value;
+    if (readShortDecimal(text, decimal, value))
+        return {};
+    value = 0.0;
 
     std::size_t i = 0;
     bool negative = false;
@@ -416,7 +426,7 @@ double StrictReal(std::string_view text)
             digits.fractionDigit(text[i++]);
     }
     if (!digits.any())
-        fault(FaultKind::TypeMismatch);
+        return FaultKind::TypeMismatch;
 
     std::int64_t exponent = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
@@ -425,21 +435,28 @@ double StrictReal(std::string_view text)
         if (i < text.size() && (text[i] == '+' || text[i] == '-'))
             negativeExponent = text[i++] == '-';
         if (i == text.size() || !isDigit(text[i]))
-            fault(FaultKind::TypeMismatch);
+            return FaultKind::TypeMismatch;
         while (i < text.size() && isDigit(text[i]))
             addExponentDigit(exponent, text[i++]);
         if (negativeExponent)
             exponent = -exponent;
     }
     if (i != text.size())
-        fault(FaultKind::TypeMismatch);
-    return digits.toDouble(negative, exponent);
+        return FaultKind::TypeMismatch;
+    return digits.toDouble(negative, exponent, value);
 }
 
-double LeadingReal(std::string_view text)
+double StrictReal(std::string_view text)
 {
-    if (double value; readShortDecimal(text, ".", value))
-        return value;
+    double value = 0.0;
+    return valueOrFault(tryStrictReal(text, value), value);
+}
+
+Fault tryLeadingReal(std::string_view text, double& value)
+{
+    if (readShortDecimal(text, ".", value))
+        return {};
+    value = 0.0;
     // Blanks anywhere are dropped before the number is looked for; skipping them while reading
     // does the same without copying the text.
     std::size_t i = 0;
@@ -463,7 +480,7 @@ double LeadingReal(std::string_view text)
             digits.fractionDigit(text[i++]);
     }
     if (!digits.any())
-        return 0.0;
+        return {};
 
     // An 'e' without digits after it adds nothing: the exponent stays 0 and the rest is ignored.
     std::int64_t exponent = 0;
@@ -479,39 +496,72 @@ double LeadingReal(std::string_view text)
         if (negativeExponent)
             exponent = -exponent;
     }
-    return digits.toDouble(negative, exponent);
+    return digits.toDouble(negative, exponent, value);
 }
 
-double LeadingShownReal(std::string_view text)
+double LeadingReal(std::string_view text)
+{
+    double value = 0.0;
+    return valueOrFault(tryLeadingReal(text, value), value);
+}
+
+Fault tryLeadingShownReal(std::string_view text, double& value)
 {
     const std::string& separator = numberSettings().decimalSeparator;
     const std::size_t at = separator == "." ? std::string_view::npos : text.find(separator);
     if (at == std::string_view::npos)
-        return LeadingReal(text);
+        return tryLeadingReal(text, value);
     std::string periodText(text);
     periodText.replace(at, separator.size(), ".");
-    return LeadingReal(periodText);
+    return tryLeadingReal(periodText, value);
+}
+
+double LeadingShownReal(std::string_view text)
+{
+    double value = 0.0;
+    return valueOrFault(tryLeadingShownReal(text, value), value);
+}
+
+Fault tryStrictSingle(std::string_view text, float& value)
+{
+    double real = 0.0;
+    value = 0.0f;
+    if (const Fault f = tryStrictReal(text, real))
+        return f;
+    // Halfway between the greatest float and 2^128; ties go to the even 2^128, that is infinity.
+    constexpr double kFloatOverflow = 0x1.ffffffp127;
+    if (std::fabs(real) >= kFloatOverflow)
+        return FaultKind::Overflow;
+    value = static_cast<float>(real);
+    return {};
 }
 
 float StrictSingle(std::string_view text)
 {
-    const double value = StrictReal(text);
-    // Halfway between the greatest float and 2^128; ties go to the even 2^128, that is infinity.
-    constexpr double kFloatOverflow = 0x1.ffffffp127;
-    if (std::fabs(value) >= kFloatOverflow)
-        fault(FaultKind::Overflow);
-    return static_cast<float>(value);
+    float value = 0.0f;
+    return valueOrFault(tryStrictSingle(text, value), value);
+}
+
+Fault tryStrictInt16(std::string_view text, std::int16_t& value)
+{
+    double real = 0.0;
+    value = 0;
+    if (const Fault f = tryStrictReal(text, real))
+        return f;
+    return tryRoundInt16(real, value);
 }
 
 std::int16_t StrictInt16(std::string_view text)
 {
-    return RoundInt16(StrictReal(text));
+    std::int16_t value = 0;
+    return valueOrFault(tryStrictInt16(text, value), value);
 }
 
-std::int16_t RoundInt16(double value)
+Fault tryRoundInt16(double value, std::int16_t& rounded)
 {
+    rounded = 0;
     if (std::isnan(value))
-        fault(FaultKind::Overflow);
+        return FaultKind::Overflow;
     // Ties to even by hand, so the result never depends on the floating-point rounding mode.
     // value - floor(value) is exact for every double.
     double whole = std::floor(value);
@@ -519,8 +569,15 @@ std::int16_t RoundInt16(double value)
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
         whole += 1.0;
     if (!(whole >= -32768.0 && whole <= 32767.0))
-        fault(FaultKind::Overflow);
-    return static_cast<std::int16_t>(whole);
+        return FaultKind::Overflow;
+    rounded = static_cast<std::int16_t>(whole);
+    return {};
+}
+
+std::int16_t RoundInt16(double value)
+{
+    std::int16_t rounded = 0;
+    return valueOrFault(tryRoundInt16(value, rounded), rounded);
 }
 
 double Floor(double value)

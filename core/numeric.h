@@ -4,8 +4,11 @@
 // number becomes the text of a field, and the roundings the design steps use.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "calc_fault.h"
 
 namespace zentorra {
 
@@ -46,6 +49,17 @@ std::string SpacedText(double value);
 
 // Nearest integer, halves to even; CalcFault(Overflow) outside -32768..32767.
 std::int16_t RoundInt16(double value);
+
+// The readers and RoundInt16 with the fault they would raise returned instead (nothing on
+// success, with the result set), for a caller that raises a fault of its own, such as one naming
+// the control: a fault is then raised once, not caught and raised again.
+using Fault = std::optional<FaultKind>;
+Fault tryStrictReal(std::string_view text, double& value);
+Fault tryStrictSingle(std::string_view text, float& value);
+Fault tryStrictInt16(std::string_view text, std::int16_t& value);
+Fault tryLeadingReal(std::string_view text, double& value);
+Fault tryLeadingShownReal(std::string_view text, double& value);
+Fault tryRoundInt16(double value, std::int16_t& rounded);
 // Greatest integer not above the value.
 double Floor(double value);
 // Floor(x × 10^k) / 10^k in that order: the truncation the design coefficients are shown with.

@@ -1,6 +1,7 @@
 // The batch command over arbitrary tables: the first byte picks the calculation, the rest is the
 // table. It must answer with a table of whole rows or stop with a one-line reason, and never
-// crash, hang or leak.
+// crash, hang or leak; on three threads, with chunks of two rows, it answers and stops exactly as
+// on one.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     batch::StringSink output;
     std::string error;
     const int status = batch::runTable(calc, input, output, error);
+
+    batch::StringSource again(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    batch::StringSink threadedOutput;
+    std::string threadedError;
+    const int threadedStatus = batch::runTable(calc, again, threadedOutput, threadedError, 3, 2);
+    require(threadedStatus == status && threadedError == error && threadedOutput.text == output.text,
+            "the answer on three threads is the answer on one");
 
     require(status == batch::kExitDone || status == batch::kExitUnusable, "the command ends done or unusable");
     if (status == batch::kExitUnusable)
