@@ -4,52 +4,39 @@
 
 namespace zentorra {
 
-namespace {
-
-template <typename Convert> auto convertNaming(const Fields& fields, std::string_view control, Convert convert)
+double readStrictReal(const Fields& fields, std::string_view control)
 {
-    try {
-        return convert(fields.text(control));
-    } catch (const CalcFault& fault) {
-        throw CalcFault(fault.kind(), std::string(control));
-    }
+    return namingControl(control, [&] { return StrictReal(fields.text(control)); });
 }
 
-} // namespace
-
-double strictReal(const Fields& fields, std::string_view control)
+double readLeadingReal(const Fields& fields, std::string_view control)
 {
-    return convertNaming(fields, control, [](const std::string& t) { return StrictReal(t); });
+    return namingControl(control, [&] { return LeadingReal(fields.text(control)); });
 }
 
-double leadingReal(const Fields& fields, std::string_view control)
+float readStrictSingle(const Fields& fields, std::string_view control)
 {
-    return convertNaming(fields, control, [](const std::string& t) { return LeadingReal(t); });
+    return namingControl(control, [&] { return StrictSingle(fields.text(control)); });
 }
 
-float strictSingle(const Fields& fields, std::string_view control)
+std::int16_t readStrictInt16(const Fields& fields, std::string_view control)
 {
-    return convertNaming(fields, control, [](const std::string& t) { return StrictSingle(t); });
+    return namingControl(control, [&] { return StrictInt16(fields.text(control)); });
 }
 
-std::int16_t strictInt16(const Fields& fields, std::string_view control)
+Checked readStrictValue(const Fields& fields, std::string_view control)
 {
-    return convertNaming(fields, control, [](const std::string& t) { return StrictInt16(t); });
+    return Checked(readStrictReal(fields, control), control);
 }
 
-Checked strictValue(const Fields& fields, std::string_view control)
+Checked readLeadingValue(const Fields& fields, std::string_view control)
 {
-    return Checked(strictReal(fields, control), control);
+    return Checked(readLeadingReal(fields, control), control);
 }
 
-Checked leadingValue(const Fields& fields, std::string_view control)
+Checked readShownValue(const Fields& fields, std::string_view control)
 {
-    return Checked(leadingReal(fields, control), control);
-}
-
-Checked shownValue(const Fields& fields, std::string_view control)
-{
-    return Checked(convertNaming(fields, control, [](const std::string& t) { return LeadingShownReal(t); }), control);
+    return Checked(namingControl(control, [&] { return LeadingShownReal(fields.text(control)); }), control);
 }
 
 MemoryFields::MemoryFields(std::map<std::string, std::string, std::less<>> texts)

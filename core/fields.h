@@ -40,16 +40,16 @@ public:
 
 // Conversions of a control's current text. A fault they raise names the control, so that the
 // engineer is told which field to correct.
-double strictReal(const Fields& fields, std::string_view control);
-double leadingReal(const Fields& fields, std::string_view control);
-float strictSingle(const Fields& fields, std::string_view control);
-std::int16_t strictInt16(const Fields& fields, std::string_view control);
+double readStrictReal(const Fields& fields, std::string_view control);
+double readLeadingReal(const Fields& fields, std::string_view control);
+float readStrictSingle(const Fields& fields, std::string_view control);
+std::int16_t readStrictInt16(const Fields& fields, std::string_view control);
 
 // The same reads as checked values that carry the control's name into a division-by-zero fault.
-Checked strictValue(const Fields& fields, std::string_view control);
-Checked leadingValue(const Fields& fields, std::string_view control);
+Checked readStrictValue(const Fields& fields, std::string_view control);
+Checked readLeadingValue(const Fields& fields, std::string_view control);
 // A field the running calculation has itself written, read leniently as it is displayed.
-Checked shownValue(const Fields& fields, std::string_view control);
+Checked readShownValue(const Fields& fields, std::string_view control);
 
 // A window held in memory. Built from a controls table, every text box, label and list starts
 // with its opening text and every option button with its opening choice, and open() brings it
