@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "core/xzm.h"
-#include "ui/ban_controls.h"
-#include "ui/lian_controls.h"
-#include "ui/tt_controls.h"
-#include "ui/xzm_controls.h"
+#include "ban_controls.h"
+#include "lian_controls.h"
+#include "tt_controls.h"
+#include "xzm_controls.h"
 
 namespace {
 

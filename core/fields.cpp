@@ -4,24 +4,50 @@
 
 namespace zentorra {
 
+namespace {
+
+// A control's text read by `tryRead`; a fault names the control, raised once. The text is viewed
+// where the fields hold it, and copied only where they must make it.
+template <typename T, typename TryRead> T readControl(const Fields& fields, std::string_view control, TryRead tryRead)
+{
+    T value{};
+    Fault fault;
+    {
+        std::string_view text;
+        if (fields.viewText(control, text)) {
+            fault = tryRead(text, value);
+        } else {
+            const std::string made = fields.text(control);
+            fault = tryRead(made, value);
+        }
+    }
+    // Raised where nothing is left to destroy on the way out: an unwinding that stops to clean up
+    // a frame costs as much again.
+    if (fault)
+        throw CalcFault(*fault, std::string(control));
+    return value;
+}
+
+} // namespace
+
 double readStrictReal(const Fields& fields, std::string_view control)
 {
-    return namingControl(control, [&] { return StrictReal(fields.text(control)); });
+    return readControl<double>(fields, control, tryStrictReal);
 }
 
 double readLeadingReal(const Fields& fields, std::string_view control)
 {
-    return namingControl(control, [&] { return LeadingReal(fields.text(control)); });
+    return readControl<double>(fields, control, tryLeadingReal);
 }
 
 float readStrictSingle(const Fields& fields, std::string_view control)
 {
-    return namingControl(control, [&] { return StrictSingle(fields.text(control)); });
+    return readControl<float>(fields, control, tryStrictSingle);
 }
 
 std::int16_t readStrictInt16(const Fields& fields, std::string_view control)
 {
-    return namingControl(control, [&] { return StrictInt16(fields.text(control)); });
+    return readControl<std::int16_t>(fields, control, tryStrictInt16);
 }
 
 Checked readStrictValue(const Fields& fields, std::string_view control)
@@ -36,7 +62,7 @@ Checked readLeadingValue(const Fields& fields, std::string_view control)
 
 Checked readShownValue(const Fields& fields, std::string_view control)
 {
-    return Checked(namingControl(control, [&] { return LeadingShownReal(fields.text(control)); }), control);
+    return Checked(readControl<double>(fields, control, tryLeadingShownReal), control);
 }
 
 MemoryFields::MemoryFields(std::map<std::string, std::string, std::less<>> texts)
@@ -161,6 +187,18 @@ std::string MemoryFields::text(std::string_view control) const
         return slots_[static_cast<std::size_t>(place)].text;
     const auto it = strays_.find(control);
     return it == strays_.end() ? std::string() : it->second.text;
+}
+
+bool MemoryFields::viewText(std::string_view control, std::string_view& text) const
+{
+    const int place = find(control);
+    if (place >= 0) {
+        text = slots_[static_cast<std::size_t>(place)].text;
+        return true;
+    }
+    const auto it = strays_.find(control);
+    text = it == strays_.end() ? std::string_view() : std::string_view(it->second.text);
+    return true;
 }
 
 void MemoryFields::setText(std::string_view control, std::string_view text)

@@ -26,6 +26,11 @@ public:
     virtual std::string text(std::string_view control) const = 0;
     virtual void setText(std::string_view control, std::string_view text) = 0;
 
+    // The same text without a copy, where the fields hold it as it is: the view is valid until
+    // that control's text next changes. False where the text must be made (a toolkit's window
+    // converts it); text() gives it then.
+    virtual bool viewText(std::string_view /*control*/, std::string_view& /*text*/) const { return false; }
+
     // Value of an option button.
     virtual bool isSelected(std::string_view option) const = 0;
     virtual void setSelected(std::string_view option, bool selected) = 0;
@@ -73,6 +78,7 @@ public:
     void setSelectedAt(int place, bool selected);
 
     std::string text(std::string_view control) const override;
+    bool viewText(std::string_view control, std::string_view& text) const override;
     void setText(std::string_view control, std::string_view text) override;
     bool isSelected(std::string_view option) const override;
     void setSelected(std::string_view option, bool selected) override;

@@ -511,8 +511,9 @@ Fault tryLeadingShownReal(std::string_view text, double& value)
     const std::size_t at = separator == "." ? std::string_view::npos : text.find(separator);
     if (at == std::string_view::npos)
         return tryLeadingReal(text, value);
-    std::string periodText(text);
-    periodText.replace(at, separator.size(), ".");
+    std::string periodText;
+    periodText.reserve(text.size());
+    periodText.append(text.substr(0, at)).append(".").append(text.substr(at + separator.size()));
     return tryLeadingReal(periodText, value);
 }
 
