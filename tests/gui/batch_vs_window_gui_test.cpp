@@ -3,12 +3,14 @@
 // compared with what the window shows, the faults included.
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
 #include <map>
 
 #include "cli/csv.h"
+
 #include "gui_support.h"
 
 namespace zentorra::testing_gui {
@@ -204,8 +206,15 @@ protected:
                 }
             }
             for (const char* list : calc.pickOrder) {
-                if (picks[list].empty())
+                if (picks[list].empty()) {
+                    // The list keeps its opening text without a pick, also when the focus passes
+                    // through it, as a batch row with the cell empty does.
+                    for (QEvent::Type passing : {QEvent::FocusIn, QEvent::FocusOut}) {
+                        QFocusEvent event(passing, Qt::TabFocusReason);
+                        QApplication::sendEvent(form.control(list), &event);
+                    }
                     continue;
+                }
                 const int index = entryIndex(form, list, picks[list]);
                 ASSERT_GE(index, 0) << list << " \"" << picks[list] << "\"";
                 pick(form, list, index);
