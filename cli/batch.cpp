@@ -166,7 +166,10 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
 int runCommand(std::span<const std::string_view> args, ByteSource& standardInput, ByteSink& output, std::string& error)
 {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        return output.write(helpText()) ? kExitDone : kExitUnusable;
+        if (output.write(helpText()))
+            return kExitDone;
+        error = "cannot write the help text";
+        return kExitUnusable;
     }
     if (args.empty()) {
         error = "name a calculation (" + calcNames() + "); see zentorra-batch --help";

@@ -16,8 +16,9 @@ int main(int argc, char** argv)
         zentorra::batch::FileSource input(stdin);
         zentorra::batch::FileSink output(stdout);
         status = zentorra::batch::runCommand(args, input, output, error);
-        if (std::fflush(stdout) != 0 && status == zentorra::batch::kExitDone) {
-            error = "cannot write the results";
+        // Bytes still buffered may fail to go out after the command thought its writes done.
+        if (std::fflush(stdout) != 0 && error.empty()) {
+            error = "cannot write to standard output";
             status = zentorra::batch::kExitUnusable;
         }
     } catch (const std::exception& failure) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the windows offscreen (no display
-# needed), then the core and batch tests again under the address and undefined-behaviour
+# needed), then every test again, the windows included, under the address and undefined-behaviour
 # sanitizers, then a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -341,6 +341,28 @@ TEST(BatchProgram, RefusesACommandLineItCannotUse)
     }
 }
 
+TEST(BatchProgram, AFullOutputIsReportedInOneLine)
+{
+    const std::string err = testing::TempDir() + "/zentorra_batch_full_" + std::to_string(::getpid()) + ".txt";
+    const std::string table = quoted(std::string(ZENTORRA_FIXTURES) + "/batch_slab.csv");
+    for (const std::string& args : {std::string("--help"), std::string("-h"), "slab " + table}) {
+        const int raw = std::system((quoted(ZENTORRA_BATCH) + " " + args + " > /dev/full 2> " + quoted(err)).c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << args;
+        EXPECT_EQ(WEXITSTATUS(raw), 2) << args;
+        const std::string said = readFile(err);
+        EXPECT_EQ(said.rfind("zentorra-batch: cannot write ", 0), 0u) << args << ": " << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << args << ": " << said;
+    }
+}
+
+TEST(BatchProgram, RefusesALongRowOfCommasNamingItsLine)
+{
+    const ProgramRun run = runProgram("slab", "m\n1\n" + std::string(std::size_t{2} << 20, ',') + "\n2\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "zentorra-batch: line 3: a row longer than 1048576 bytes\n");
+    EXPECT_EQ(run.out, "m,y,r,x,fault\n1,,,,division-by-zero\n");
+}
+
 TEST(BatchProgram, HelpShowsEveryCalcWithItsExampleAnswered)
 {
     const ProgramRun run = runProgram("--help");
