@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/about.h"
 #include "core/calc_fault.h"
 #include "core/numeric.h"
 #include "io.h"
@@ -168,6 +169,8 @@ int runCommand(std::span<const std::string_view> args, ByteSource& standardInput
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         return output.write(helpText()) ? kExitDone : kExitUnusable;
     }
+    if (!args.empty() && args[0] == "--version")
+        return output.write(versionText("zentorra-batch")) ? kExitDone : kExitUnusable;
     if (args.empty()) {
         error = "name a calculation (" + calcNames() + "); see zentorra-batch --help";
         return kExitUnusable;
@@ -207,6 +210,7 @@ Usage:
   zentorra-batch CALC [FILE]    read the table from FILE (or standard input when FILE is
                                 missing or "-"), write it with the results to standard output
   zentorra-batch --help         this text
+  zentorra-batch --version      the version
 
 Calculations (each runs exactly the calculation of its window's button):
 )";

@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "desktop.h"
+
 namespace zentorra::ui {
 
 namespace {
@@ -504,7 +506,7 @@ void WindowObject::Show()
         });
         wire(*form_);
         if (position_)
-            form_->move(*position_);
+            form_->move(placeOnScreen(*form_, *position_));
         Form& form = *form_;
         form.run([&] { load(form); });
         if (!form_)
