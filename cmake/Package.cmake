@@ -19,13 +19,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The windows are drawn in the two Chinese faces; Qt's own translations give its standard buttons
 # and dialogs in the desktop's language.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-arphic-ukai, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Zentorra is a desktop calculator for the flexural and shear reinforcement of
- reinforced-concrete members of hydraulic structures, to the hydraulic concrete
- design code SL/T 191-96: one-way slabs, rectangular beams, T-beams and
- inclined sections. The command zentorra-batch runs the same calculations over
- a CSV table of members.")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Zentorra is a desktop calculator for the flexural and shear reinforcement of
+reinforced-concrete members of hydraulic structures, to the hydraulic concrete
+design code SL/T 191-96: one-way slabs, rectangular beams, T-beams and
+inclined sections. The command zentorra-batch runs the same calculations over
+a CSV table of members.")
 
 # Debian's copyright and changelog files, next to the licence.
 set(ZENTORRA_DEBIAN_DOC ${PROJECT_BINARY_DIR}/packaging/debian)
