@@ -1,7 +1,4 @@
 #include <QApplication>
-#include <QDirIterator>
-#include <QIcon>
-#include <QLocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,10 +6,8 @@
 #include <vector>
 
 #include "core/about.h"
-#include "core/numeric.h"
 #include "ui/desktop.h"
 #include "ui/program.h"
-#include "ui/toolkit.h"
 
 namespace {
 
@@ -89,21 +84,7 @@ int main(int argc, char* argv[])
         qWarning("%s", message.c_str());
     startupMessages.clear();
 
-    const QString appId = zentorra::ui::qs(zentorra::kAppId);
-    QApplication::setApplicationName(QStringLiteral("Zentorra"));
-    QApplication::setApplicationVersion(zentorra::ui::qs(zentorra::kVersion));
-    QGuiApplication::setDesktopFileName(appId);
-    // The installed theme's icon; from the build tree, the same pictures built into the program.
-    QIcon builtInIcon;
-    for (QDirIterator picture(QStringLiteral(":/icons")); picture.hasNext();)
-        builtInIcon.addFile(picture.next());
-    QApplication::setWindowIcon(QIcon::fromTheme(appId, builtInIcon));
-    zentorra::ui::installQtTranslations(app);
-
-    // The user's decimal separator and digit grouping, read once for every field conversion.
-    const QLocale locale = QLocale::system();
-    zentorra::setNumberSettings(
-        {zentorra::ui::utf8(locale.decimalPoint()), zentorra::ui::utf8(locale.groupSeparator())});
+    zentorra::ui::setUpApplication(app);
 
     zentorra::ui::Program program;
     program.start();

@@ -1,14 +1,66 @@
 #include "desktop.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 #include <algorithm>
 
+#include "core/numeric.h"
+#include "toolkit.h"
+#include "version.h"
+
 namespace zentorra::ui {
+
+namespace {
+
+// Sets the program's window icon (the installed theme's, or from the build tree the same pictures
+// built into the program) after the first window has painted, then goes.
+class WindowIconAfterFirstPaint : public QObject {
+public:
+    WindowIconAfterFirstPaint(QString appId, QObject* parent) : QObject(parent), appId_(std::move(appId)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                QIcon builtIn;
+                for (QDirIterator picture(QStringLiteral(":/icons")); picture.hasNext();)
+                    builtIn.addFile(picture.next());
+                QApplication::setWindowIcon(QIcon::fromTheme(appId_, builtIn));
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QString appId_;
+};
+
+} // namespace
+
+void setUpApplication(QApplication& application)
+{
+    const QString appId = qs(kAppId);
+    QApplication::setApplicationName(QStringLiteral("Zentorra"));
+    QApplication::setApplicationVersion(qs(kVersion));
+    QGuiApplication::setDesktopFileName(appId);
+    // Looking the icon up in the theme takes as long as building the menu: it is set once the first
+    // window is on the screen.
+    application.installEventFilter(new WindowIconAfterFirstPaint(appId, &application));
+    installQtTranslations(application);
+
+    const QLocale locale = QLocale::system();
+    setNumberSettings({utf8(locale.decimalPoint()), utf8(locale.groupSeparator())});
+}
 
 bool installQtTranslations(QCoreApplication& application)
 {

@@ -6,10 +6,16 @@
 #include <QPoint>
 #include <QRect>
 
+class QApplication;
 class QCoreApplication;
 class QWidget;
 
 namespace zentorra::ui {
+
+// Everything the program sets once its application object exists: its names and desktop entry,
+// the window icon from the icon theme, Qt's translations, and the user's decimal separator for
+// every field conversion.
+void setUpApplication(QApplication& application);
 
 // Qt's translations of its standard buttons and dialogs for the system language, from Qt's own
 // translations folder. False when there are none for that language: Qt's English stays.

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "desktop_support.h"
@@ -22,6 +23,19 @@ TEST(QtTranslations, TheMessageBoxButtonSpeaksTheDesktopsLanguage)
     EXPECT_EQ(ui::installQtTranslations(*QCoreApplication::instance()), chinese);
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zentorra"), QStringLiteral("text"), QMessageBox::Ok);
     EXPECT_EQ(box.button(QMessageBox::Ok)->text().remove(QLatin1Char('&')), expectedOkText);
+}
+
+TEST(Application, TakesItsIconOnceTheFirstWindowHasPainted)
+{
+    ui::setUpApplication(*qApp);
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("io.github.zentorra.Zentorra"));
+    EXPECT_TRUE(QApplication::windowIcon().isNull()) << "not before the first paint";
+    QWidget window;
+    window.resize(100, 100);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }, 5000));
+    // From the build tree the theme does not know the icon: the built-in pictures serve.
+    EXPECT_FALSE(QApplication::windowIcon().pixmap(QSize(256, 256)).isNull());
 }
 
 TEST(KeepOnScreen, MovesAWindowTheLeastThatKeepsItOnTheScreen)
