@@ -11,7 +11,11 @@ set(ZENTORRA_ICON_SIZES 16 22 24 32 48 64 128 256)
 
 # The version and the id reach the code through one generated header.
 configure_file(${PROJECT_SOURCE_DIR}/cmake/version.h.in ${PROJECT_BINARY_DIR}/generated/version.h @ONLY)
-target_include_directories(zentorra_core PUBLIC ${PROJECT_BINARY_DIR}/generated)
+foreach(core zentorra_core zentorra_core_fuzz)
+  if(TARGET ${core})
+    target_include_directories(${core} PUBLIC ${PROJECT_BINARY_DIR}/generated)
+  endif()
+endforeach()
 
 # The window icon when the program runs from the build tree, where the theme does not know it.
 set(icon_files)
