@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/about.h"
 #include "core/calc_fault.h"
 #include "core/numeric.h"
 #include "io.h"
@@ -171,6 +172,8 @@ int runCommand(std::span<const std::string_view> args, ByteSource& standardInput
         error = "cannot write the help text";
         return kExitUnusable;
     }
+    if (!args.empty() && args[0] == "--version")
+        return output.write(versionText("zentorra-batch")) ? kExitDone : kExitUnusable;
     if (args.empty()) {
         error = "name a calculation (" + calcNames() + "); see zentorra-batch --help";
         return kExitUnusable;
@@ -210,6 +213,7 @@ Usage:
   zentorra-batch CALC [FILE]    read the table from FILE (or standard input when FILE is
                                 missing or "-"), write it with the results to standard output
   zentorra-batch --help         this text
+  zentorra-batch --version      the version
 
 Calculations (each runs exactly the calculation of its window's button):
 )";

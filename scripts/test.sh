@@ -4,7 +4,7 @@
 # sanitizers, then a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh clang libclang-rt-14-dev
+scripts/setup.sh clang libclang-rt-14-dev desktop-file-utils appstream
 scripts/build.sh build
 export QT_QPA_PLATFORM=offscreen
 log=$(mktemp)

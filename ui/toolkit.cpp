@@ -18,6 +18,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "desktop.h"
+
 namespace zentorra::ui {
 
 namespace {
@@ -543,7 +545,7 @@ void WindowObject::Show()
         });
         wire(*form_);
         if (position_)
-            form_->move(*position_);
+            form_->move(placeOnScreen(*form_, *position_));
         Form& form = *form_;
         form.run([&] { load(form); });
         if (!form_)
