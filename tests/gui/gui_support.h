@@ -139,6 +139,16 @@ protected:
 
     static std::string text(ui::Form& form, const char* control) { return form.text(control); }
 
+    // The entries of a list, in index order.
+    static QStringList entries(ui::Form& form, const char* list)
+    {
+        auto* combo = qobject_cast<QComboBox*>(form.control(list));
+        QStringList items;
+        for (int i = 0; combo && i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+
     std::unique_ptr<ui::Program> program;
     std::vector<std::string> messages;
 };

@@ -22,15 +22,6 @@ protected:
         type(form, "m", moment);
     }
 
-    static QStringList entries(ui::Form& form, const char* list)
-    {
-        auto* combo = qobject_cast<QComboBox*>(form.control(list));
-        QStringList items;
-        for (int i = 0; combo && i < combo->count(); ++i)
-            items << combo->itemText(i);
-        return items;
-    }
-
     static void expectOpeningTexts(ui::Form& form)
     {
         for (const char* box : kTextBoxes)

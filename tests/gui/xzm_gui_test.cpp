@@ -29,15 +29,6 @@ protected:
 
     static void moveFocus(ui::Form& form, const char* to) { form.control(to)->setFocus(Qt::TabFocusReason); }
 
-    static QStringList entries(ui::Form& form, const char* list)
-    {
-        auto* combo = qobject_cast<QComboBox*>(form.control(list));
-        QStringList items;
-        for (int i = 0; combo && i < combo->count(); ++i)
-            items << combo->itemText(i);
-        return items;
-    }
-
     static bool selected(ui::Form& form, const char* option)
     {
         return qobject_cast<QRadioButton*>(form.control(option))->isChecked();
