@@ -82,7 +82,7 @@ int programMenu(int argc, char** argv)
     FirstPaint watch;
     app.installEventFilter(&watch);
     zentorra::ui::Program program;
-    program.start();
+    program.showMenu();
     return QApplication::exec();
 }
 

@@ -68,7 +68,7 @@ TEST(WindowPlacement, EveryWindowOpensInsideASmallScreen)
         GTEST_SKIP() << "this run has a large screen";
     ui::setMessageBoxHandler([](QWidget*, const QString&) {});
     ui::Program program;
-    program.start();
+    program.showMenu();
     ui::Form& menu = *program.menu().form();
     EXPECT_EQ(menu.pos(), QPoint(80, 40)) << "the menu fits where it always opens";
     for (const char* name : {"ban", "lian", "tt", "xzm"}) {
