@@ -419,9 +419,10 @@ double Power(double base, double exponent)
     // Zero under a negative power is a division of one by zero.
     if (base == 0.0 && exponent < 0.0)
         fault(FaultKind::DivisionByZero);
-    // The library's pow is not always correctly rounded; squares are frequent in the design
-    // formulas and must equal the product written out.
-    const double result = exponent == 2.0 ? base * base : std::pow(base, exponent);
+    // The library's pow is not always correctly rounded and differs between C runtimes; squares
+    // and square roots, the only powers the design formulas take, must be correctly rounded so
+    // that every platform gives the same answer.
+    const double result = exponent == 2.0 ? base * base : exponent == 0.5 ? std::sqrt(base) : std::pow(base, exponent);
     if (std::isinf(result))
         fault(FaultKind::Overflow);
     return result;
