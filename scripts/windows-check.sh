@@ -53,8 +53,8 @@ export WINEPREFIX=$dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtm
 unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$WINEPREFIX"
 # One server for all the runs below, so each program starts in a fraction of a second; stopping
-# it saves the prefix's registry for the next check.
-"$wineserver" -p || fail "the Wine server of $WINEPREFIX is already running."
+# it saves the prefix's registry for the next check. One left from an interrupted check serves too.
+"$wineserver" -p 2>/dev/null || true
 trap 'rm -f "$log"; "$wineserver" -k 2>/dev/null || true' EXIT
 if [ ! -f "$WINEPREFIX/.update-timestamp" ]; then
     "$wine" wineboot -i >"$log" 2>&1 || fail "Wine could not set up its prefix."
