@@ -70,12 +70,15 @@ int main(int argc, char* argv[])
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
     // Without a display Qt would print a page of plugin warnings and abort; say it in one line.
+    // Windows and macOS have no display variable: their desktop is always there.
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() && displayName().empty()) {
         std::fprintf(stderr, "zentorra: no display found (DISPLAY is not set); start it in a desktop session.\n");
         return 1;
     }
+#endif
 
     const QtMessageHandler previousHandler = qInstallMessageHandler(holdStartupMessage);
     QApplication app(argc, argv);

@@ -10,6 +10,7 @@
 #include "core/calc_fault.h"
 #include "core/numeric.h"
 #include "io.h"
+#include "platform.h"
 
 namespace zentorra::batch {
 
@@ -191,7 +192,7 @@ int runCommand(std::span<const std::string_view> args, ByteSource& standardInput
         return runTable(*calc, standardInput, output, error);
 
     const std::string path(args[1]);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = openForReading(path);
     if (!file) {
         const int reason = errno;
         error = "cannot read " + quotedName(path) + ": " + std::strerror(reason);

@@ -6,13 +6,16 @@
 
 #include "batch.h"
 #include "io.h"
+#include "platform.h"
 
 int main(int argc, char** argv)
 {
     std::string error;
     int status = zentorra::batch::kExitUnusable;
+    zentorra::batch::useBinaryStandardStreams();
     try {
-        const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+        const std::vector<std::string> arguments = zentorra::batch::utf8Arguments(argc, argv);
+        const std::vector<std::string_view> args(arguments.begin(), arguments.end());
         zentorra::batch::FileSource input(stdin);
         zentorra::batch::FileSink output(stdout);
         status = zentorra::batch::runCommand(args, input, output, error);

@@ -419,9 +419,9 @@ double Power(double base, double exponent)
     // Zero under a negative power is a division of one by zero.
     if (base == 0.0 && exponent < 0.0)
         fault(FaultKind::DivisionByZero);
-    // The library's pow is not always correctly rounded; squares and square roots are frequent
-    // in the design formulas and must equal the product written out and the exact root. The
-    // root of -0 is 0, not -0.
+    // The library's pow is not always correctly rounded and differs between C runtimes; squares
+    // and square roots, frequent in the design formulas, must equal the product written out and
+    // the exact root on every platform. The root of -0 is 0, not -0.
     double result = 0.0;
     if (exponent == 2.0)
         result = base * base;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the windows offscreen (no display
 # needed), then every test again, the windows included, under the address and undefined-behaviour
-# sanitizers, then a short run of every fuzz target.
+# sanitizers, then a short run of every fuzz target; with ZENTORRA_WINDOWS_CHECK=1, last the
+# Windows build of the calculations and the batch command under Wine (scripts/windows-check.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh clang libclang-rt-14-dev desktop-file-utils appstream
@@ -17,3 +18,6 @@ else
 fi
 scripts/sanitize.sh
 scripts/fuzz-smoke.sh
+if [ "${ZENTORRA_WINDOWS_CHECK:-0}" = 1 ]; then
+    scripts/windows-check.sh
+fi

@@ -111,13 +111,14 @@ QFont fontFor(const Font& font, const QFont& windowDefault)
     if (!font.family.empty()) {
         QStringList families{qs(font.family)};
         // Installed faces of the nearest style: the Ming (Song) face for 宋体, the brush face for
-        // the two calligraphic ones.
+        // the two calligraphic ones (KaiTi where Windows has no office suite that brings them).
         if (font.family == "宋体")
             families << "SimSun"
                      << "AR PL UMing CN"
                      << "AR PL UMing TW";
         else
-            families << "AR PL UKai CN"
+            families << "KaiTi"
+                     << "AR PL UKai CN"
                      << "AR PL UKai TW"
                      << "AR PL UMing CN";
         result.setFamilies(families);
