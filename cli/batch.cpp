@@ -15,9 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "core/about.h"
 #include "core/calc_fault.h"
 #include "core/numeric.h"
 #include "io.h"
+#include "platform.h"
 
 namespace zentorra::batch {
 
@@ -458,8 +460,13 @@ unsigned defaultJobs()
 int runCommand(std::span<const std::string_view> args, ByteSource& standardInput, ByteSink& output, std::string& error)
 {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        return output.write(helpText()) ? kExitDone : kExitUnusable;
+        if (output.write(helpText()))
+            return kExitDone;
+        error = "cannot write the help text";
+        return kExitUnusable;
     }
+    if (!args.empty() && args[0] == "--version")
+        return output.write(versionText("zentorra-batch")) ? kExitDone : kExitUnusable;
     unsigned jobs = defaultJobs();
     std::vector<std::string_view> positional;
     for (std::size_t i = 0; i < args.size();) {
@@ -487,7 +494,7 @@ int runCommand(std::span<const std::string_view> args, ByteSource& standardInput
         return runTable(*calc, standardInput, output, error, jobs);
 
     const std::string path(positional[1]);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = openForReading(path);
     if (!file) {
         const int reason = errno;
         error = "cannot read " + quotedName(path) + ": " + std::strerror(reason);
@@ -510,6 +517,7 @@ Usage:
                                 read the table from FILE (or standard input when FILE is
                                 missing or "-"), write it with the results to standard output
   zentorra-batch --help         this text
+  zentorra-batch --version      the version
 
   -j N, --jobs N                compute on N threads (by default one per processor); the
                                 answer is the same, byte for byte, for every N

@@ -27,9 +27,9 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
 // One thread per processor.
 unsigned defaultJobs();
 
-// The whole command line, without the program name: "--help", or CALC and an optional FILE ("-"
-// or none: standard input), with "-j N" / "--jobs N" anywhere. Writes help or the table to `output`; on kExitUnusable,
-// `error` holds the one-line reason.
+// The whole command line, without the program name: "--help", "--version", or CALC and an
+// optional FILE ("-" or none: standard input), with "-j N" / "--jobs N" anywhere. Writes help, the
+// version or the table to `output`; on kExitUnusable, `error` holds the one-line reason.
 int runCommand(std::span<const std::string_view> args, ByteSource& standardInput, ByteSink& output, std::string& error);
 
 std::string helpText();
