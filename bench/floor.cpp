@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/xzm.h"
 #include "ban_controls.h"
+#include "core/xzm.h"
 #include "lian_controls.h"
 #include "tt_controls.h"
 #include "xzm_controls.h"
@@ -87,7 +87,7 @@ public:
     {
         if (x < 0.0)
             set(kInvalidArgument);
-        const double r = std::pow(x, 0.5);
+        const double r = x == 0.0 ? 0.0 : std::sqrt(x);
         if (std::isinf(r))
             set(kOverflow);
         return r;

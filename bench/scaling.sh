@@ -28,7 +28,7 @@ for rows in "${sizes[@]}"; do
         after=$(cut -d' ' -f1 /proc/loadavg)
         read -r elapsed user sys peak <"$work/time"
         [[ -n $one ]] || one=$elapsed
-        speedup=$(awk -v a="$one" -v b="$elapsed" 'BEGIN{printf "%.2f", b > 0 ? a / b : 0}')
+        speedup=$(awk -v a="$one" -v b="$elapsed" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}')
         printf "%10s %4s %10s %8s %8s %10s %9s %s/%s\n" "$rows" "$j" "$elapsed" "$user" "$sys" "$peak" "$speedup" "$before" "$after"
     done
     cmp -s "$work/out-1.csv" "$work/out-$jobs.csv" || { echo "the answers on 1 and $jobs threads differ" >&2; exit 1; }
