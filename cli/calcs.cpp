@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "calc_column.h"
 #include "core/ban.h"
 #include "core/calc_fault.h"
 #include "core/lian.h"
@@ -173,7 +174,9 @@ public:
 
         for (const std::string_view name : columns) {
             Column column;
-            if (name == kSectionColumn && !sectionMatcher_.empty()) {
+            if (name == kCalcColumn) {
+                column.role = Role::Skip; // checked by the table before the row comes here
+            } else if (name == kSectionColumn && !sectionMatcher_.empty()) {
                 column.role = Role::Section;
             } else if (const int list = listIndexOf(name); list >= 0) {
                 column.role = Role::List;
@@ -271,7 +274,7 @@ public:
     }
 
 private:
-    enum class Role { Field, List, Section };
+    enum class Role { Field, List, Section, Skip };
     struct Column {
         Role role = Role::Field;
         std::size_t list = 0;
@@ -315,11 +318,12 @@ inline constexpr std::array<std::string_view, 8> kBeamInputs{"h", "b", "ass", "a
 inline constexpr std::array<std::string_view, 8> kBeamOutputs{"a",   "rs", "mmax",    "ag",
                                                               "asg", "p",  "Label11", "Label23"};
 
-inline constexpr std::array<std::string_view, 8> kFlangeInputs{"h", "b", "hf", "l", "ass", "asss", "m", "section"};
+// Both calculations of the T-beam window take every input of the window, each reading what it needs.
+inline constexpr std::array<std::string_view, 11> kFlangeInputs{"h",    "b", "hf", "bf", "l",      "ass",
+                                                                "asss", "m", "C1", "C2", "section"};
 inline constexpr std::array<std::string_view, 1> kFlangeOutputs{"bf"};
 
-inline constexpr std::array<std::string_view, 10> kTbeamInputs{"h",   "b",    "hf", "bf", "l",
-                                                               "ass", "asss", "m",  "C1", "C2"};
+inline constexpr std::array<std::string_view, 11> kTbeamInputs = kFlangeInputs;
 inline constexpr std::array<std::string_view, 8> kTbeamOutputs{"ml", "t", "a", "rs", "asg", "ag", "mu1", "mu2"};
 
 inline constexpr std::array<std::string_view, 13> kShearInputs{"b", "h",  "hf", "ass", "v",  "tr", "asb",
