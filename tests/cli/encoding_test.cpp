@@ -236,6 +236,64 @@ TEST(EncodingSniffer, DecidesTheSameWhateverThePieces)
     }
 }
 
+std::string decodedThrough(ByteSource& raw, Encoding encoding, bool& reachedBadText)
+{
+    DecodingSource decoded(raw, encoding);
+    std::string text;
+    char buffer[100];
+    for (std::size_t n; (n = decoded.read(buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    reachedBadText = decoded.reachedBadText();
+    return text;
+}
+
+// Streams of ASCII, Chinese in either encoding and stray bytes, in pieces of every size: the
+// reader gets UTF-8 and nothing else, with one byte that is never UTF-8 at the end when the
+// stream held text of neither, the same from a file as from a pipe; UTF-8 comes through untouched,
+// GB18030 as its text behind a byte-order mark.
+TEST(Decoding, GivesUtf8OrStopsWhateverTheBytes)
+{
+    const std::string utf8Pieces[] = {"a", ",", "\n", "\r\n", "\"", "是", "Ⅱ", "φ8", "\xEF\xBB\xBF"};
+    const std::string gbPieces[] = {"a", ",", "\n", "\r\n", "\xCA\xC7", "\xA2\xF2", "\xC4\xA3", "\x84\x31\x95\x33"};
+    const std::string strays[] = {"\x80", "\xFF", "\xE6\x98", "\xCA", "\xC0\x80"};
+    unsigned seed = 2024;
+    const auto next = [&seed](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    for (int trial = 0; trial < 600; ++trial) {
+        const int kind = trial % 3; // UTF-8, GB18030, either with a stray byte sequence
+        std::string input;
+        const unsigned length = 1 + next(40);
+        for (unsigned i = 0; i < length; ++i)
+            input += kind == 1 ? gbPieces[next(std::size(gbPieces))] : utf8Pieces[next(std::size(utf8Pieces))];
+        if (kind == 2)
+            input.insert(next(static_cast<unsigned>(input.size()) + 1), strays[next(std::size(strays))]);
+
+        bool fromFileBad = false, fromPipeBad = false;
+        StringSource file(input);
+        PipeSource pipe(input);
+        const std::string fromFile = decodedThrough(file, Encoding::Detect, fromFileBad);
+        const std::string fromPipe = decodedThrough(pipe, Encoding::Detect, fromPipeBad);
+        ASSERT_EQ(fromFile, fromPipe) << "trial " << trial;
+        ASSERT_EQ(fromFileBad, fromPipeBad) << "trial " << trial;
+        std::size_t badAt = 0;
+        const std::string_view text = std::string_view(fromFile).substr(0, fromFile.size() - (fromFileBad ? 1 : 0));
+        ASSERT_TRUE(isUtf8(text, badAt)) << "trial " << trial << " at " << badAt;
+        if (fromFileBad) {
+            ASSERT_EQ(fromFile.back(), '\xFF') << "trial " << trial;
+        }
+        if (kind == 0) {
+            ASSERT_EQ(fromFile, input) << "trial " << trial;
+        }
+        // GB18030 text that is no UTF-8 (模 alone would pass for UTF-8, and reads as such).
+        if (kind == 1 && !isUtf8(input, badAt)) {
+            ASSERT_FALSE(fromFileBad) << "trial " << trial;
+            ASSERT_TRUE(fromFile.starts_with(kBom)) << "trial " << trial;
+        }
+    }
+}
+
 // A table that turns from UTF-8 to something else far down is refused at that line, with every
 // row before it answered.
 TEST(Decoding, ALateByteThatIsNotUtf8IsRefusedAtItsLine)
@@ -257,19 +315,14 @@ TEST(Decoding, ALateByteThatIsNotUtf8IsRefusedAtItsLine)
 // reads right, but its answer comes without the byte-order mark a file's answer has.
 TEST(Decoding, APipeHoldsOnlyTheFirstMiBOfPlainAscii)
 {
-    std::string table = "m,C1,C2\n";
-    while (table.size() <= DecodingSource::kAsciiHeld)
-        table += "1,C20,I\n";
-    const std::size_t rows = std::count(table.begin(), table.end(), '\n') - 1;
-    table += "1,C20,\xA2\xF1\n";
+    // Blank lines are plain ASCII and no rows.
+    const std::string table = "m,C1,C2\n1,C20,I\n" + std::string(DecodingSource::kAsciiHeld, '\n') + "1,C20,\xA2\xF1\n";
     const CommandRun fromFile = runWith(Route::File, {"slab"}, table);
     const CommandRun fromPipe = runWith(Route::Pipe, {"slab"}, table);
     ASSERT_EQ(fromFile.status, kExitDone) << fromFile.error;
     ASSERT_EQ(fromPipe.status, kExitDone) << fromPipe.error;
-    EXPECT_TRUE(fromFile.output.starts_with(kBom));
-    EXPECT_EQ(fromFile.output.substr(kBom.size()), fromPipe.output);
-    EXPECT_TRUE(fromPipe.output.ends_with("1,C20,I,0.081,0.957,-143,\n1,C20,Ⅰ,0.081,0.957,-143,\n"));
-    EXPECT_EQ(std::count(fromPipe.output.begin(), fromPipe.output.end(), '\n'), rows + 2);
+    EXPECT_EQ(fromFile.output, withBom(kSlabHeader + "1,C20,I,0.081,0.957,-143,\n1,C20,Ⅰ,0.081,0.957,-143,\n"));
+    EXPECT_EQ(fromPipe.output, fromFile.output.substr(kBom.size()));
 }
 
 } // namespace
