@@ -4,8 +4,8 @@ namespace zentorra::ui {
 
 void CalcWindow::returnToMenu()
 {
-    Unload();
-    program_.showMenu();
+    if (Unload())
+        program_.showMenu();
 }
 
 Program::Program()

@@ -475,6 +475,10 @@ void Form::paintEvent(QPaintEvent*)
 
 void Form::closeEvent(QCloseEvent* event)
 {
+    if (mayClose_ && !mayClose_()) {
+        event->ignore();
+        return;
+    }
     emit closing();
     event->accept();
 }
@@ -509,18 +513,23 @@ void WindowObject::Show()
         form.run([&] { load(form); });
         if (!form_)
             return;
+        opened(form);
     }
     form_->show();
     form_->raise();
     form_->activateWindow();
 }
 
-void WindowObject::Unload()
+bool WindowObject::Unload()
 {
     if (Form* form = form_) {
         form_ = nullptr;
-        form->close();
+        if (!form->close()) {
+            form_ = form;
+            return false;
+        }
     }
+    return true;
 }
 
 } // namespace zentorra::ui

@@ -68,6 +68,9 @@ public:
     // Runs a handler, reporting a fault it raises.
     void run(const std::function<void()>& handler);
 
+    // Asked before the window closes by its close box or by Unload; false keeps it open.
+    void setCloseGuard(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
+
 signals:
     void closing(); // the window is being unloaded, by a return button or its close box
 
@@ -86,6 +89,7 @@ private:
     std::map<QObject*, std::function<void()>> labelClicks_;
     std::map<QObject*, std::function<void()>> lostFocus_;
     std::vector<QString> printed_;
+    std::function<bool()> mayClose_;
 };
 
 // The object behind a window: created the first time it is opened and kept for the whole run, it
@@ -98,8 +102,9 @@ public:
 
     // Modeless. Builds the controls if the window is closed (raising Load), then brings it to front.
     void Show();
-    // Controls gone; the window-level variables stay.
-    void Unload();
+    // Controls gone; the window-level variables stay. False when the window's close guard kept
+    // it open.
+    bool Unload();
     Form* form() const { return form_; }
     bool isOpen() const { return form_ != nullptr; }
 
@@ -108,6 +113,7 @@ public:
 protected:
     virtual void wire(Form& form) = 0; // connect this window's handlers to freshly built controls
     virtual void load(Form&) {}        // the Load event
+    virtual void opened(Form&) {}      // after the Load event: the window as the user first sees it
 
 private:
     const WindowDef& def_;
