@@ -1,11 +1,11 @@
 #include "ban.h"
 
 #include "materials.h"
+#include "units.h"
 
 namespace zentorra::ban {
 
 namespace {
-constexpr double kNewtonMillimetresPerKilonewtonMetre = 1e6;
 constexpr double kStripWidth = 1000.0; // mm: the slab is designed per metre of width
 } // namespace
 
@@ -26,25 +26,25 @@ void designReinforcement(const State& state, Fields& fields)
     const Checked fc(state.fc, "C1");
     const Checked fy(state.fy, "C2");
 
-    const Checked thickness = strictValue(fields, "h");
-    const Checked cover = strictValue(fields, "a");
+    const Checked thickness = readStrictValue(fields, "h");
+    const Checked cover = readStrictValue(fields, "a");
     const Checked effectiveDepth = thickness - cover; // h0, mm
 
     // Design moment per mm of strip, over fc: N·mm / (N/mm²) / mm = mm².
-    const Checked moment = strictValue(fields, "m");
+    const Checked moment = readStrictValue(fields, "m");
     const Checked k = kNewtonMillimetresPerKilonewtonMetre * moment / fc / kStripWidth;
 
-    const Checked momentCoefficient = Floor(untypedDivide(k, Power(effectiveDepth, 2)) * 1000) / 1000; // αs
+    const Checked momentCoefficient = Truncate(untypedDivide(k, Power(effectiveDepth, 2)), 3); // αs
     fields.setText("y", RealText(momentCoefficient.value()));
 
-    const Checked shownCoefficient = strictValue(fields, "y");
+    const Checked shownCoefficient = readStrictValue(fields, "y");
     const Checked t = 1 - (shownCoefficient + shownCoefficient);
-    const Checked leverArmCoefficient = Floor((Power(t, 0.5) + 1) * 0.5 * 1000) / 1000; // γs
+    const Checked leverArmCoefficient = Truncate((Power(t, 0.5) + 1) * 0.5, 3); // γs
     fields.setText("r", RealText(leverArmCoefficient.value()));
 
-    const Checked designMoment = strictValue(fields, "m");
+    const Checked designMoment = readStrictValue(fields, "m");
     const Checked momentNmm = kNewtonMillimetresPerKilonewtonMetre * designMoment;
-    const Checked shownLeverArm = strictValue(fields, "r");
+    const Checked shownLeverArm = readStrictValue(fields, "r");
     const Checked q = momentNmm / shownLeverArm / fy;
     const Checked steelArea = Floor(untypedDivide(q, effectiveDepth)); // As, mm² per metre
     fields.setText("x", RealText(steelArea.value()));

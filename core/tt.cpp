@@ -4,12 +4,11 @@
 #include <string>
 
 #include "materials.h"
+#include "units.h"
 
 namespace zentorra::tt {
 
 namespace {
-
-constexpr double kNewtonMillimetresPerKilonewtonMetre = 1e6;
 
 // Flange ratios hf / h0 from which the overhangs of an independent T-beam may total 12, or 6,
 // flange thicknesses; the design code's bands include their lower bound.
@@ -17,23 +16,15 @@ constexpr double kFullOverhangRatio = 0.1;
 constexpr double kHalfOverhangRatio = 0.05;
 
 // Nearest 16-bit integer of a value worked out from one control's text; an overflow names it.
-std::int16_t roundNaming(Checked value, std::string_view control)
+std::int16_t roundNamingControl(Checked value, std::string_view control)
 {
-    try {
-        return RoundInt16(value.value());
-    } catch (const CalcFault& fault) {
-        throw CalcFault(fault.kind(), std::string(control));
-    }
+    return namingControl(control, [&] { return RoundInt16(value.value()); });
 }
 
 // StrictReal of a text read from a control earlier in the handler; a fault names the control.
-Checked strictValueOf(const std::string& text, std::string_view control)
+Checked StrictValueOf(const std::string& text, std::string_view control)
 {
-    try {
-        return Checked(StrictReal(text), control);
-    } catch (const CalcFault& fault) {
-        throw CalcFault(fault.kind(), std::string(control));
-    }
+    return Checked(namingControl(control, [&] { return StrictReal(text); }), control);
 }
 
 // A product used as a divisor, carrying the name of its first zero factor that came from a control,
@@ -49,7 +40,7 @@ Checked blamingZeroFactor(Checked product, std::initializer_list<Checked> factor
 // γs from αs, cut to 4 decimals.
 Checked leverArmCoefficientFor(Checked momentCoefficient)
 {
-    return Floor((1 + Power(1 - 2 * momentCoefficient, 0.5)) * 0.5 * 10000) / 10000;
+    return Truncate((1 + Power(1 - 2 * momentCoefficient, 0.5)) * 0.5, 4);
 }
 
 // The total steel area kept for 上组数据 as a whole number of mm²; an area beyond the 16-bit range
@@ -79,24 +70,24 @@ void computeFlangeWidth(State& state, Fields& fields)
 {
     // The inputs are captured before any width is worked out, so a click that fails later still
     // leaves them for 上组数据.
-    state.prevH = roundNaming(leadingValue(fields, "h"), "h");
-    state.prevB = strictInt16(fields, "b");
-    state.prevHf = strictInt16(fields, "hf");
-    state.prevL = strictSingle(fields, "l");
-    state.designMoment = leadingReal(fields, "m");
-    state.prevAss = strictInt16(fields, "ass");
-    state.prevAsss = strictInt16(fields, "asss");
+    state.prevH = roundNamingControl(readLeadingValue(fields, "h"), "h");
+    state.prevB = readStrictInt16(fields, "b");
+    state.prevHf = readStrictInt16(fields, "hf");
+    state.prevL = readStrictSingle(fields, "l");
+    state.designMoment = readLeadingReal(fields, "m");
+    state.prevAss = readStrictInt16(fields, "ass");
+    state.prevAsss = readStrictInt16(fields, "asss");
 
-    const Checked height = leadingValue(fields, "h");
-    const Checked bottomCover = leadingValue(fields, "asss");
+    const Checked height = readLeadingValue(fields, "h");
+    const Checked bottomCover = readLeadingValue(fields, "asss");
     state.h0 = (height - bottomCover).value();
 
     if (fields.isSelected("Option1")) {
         // Independent T-beam: a third of the span, or the web plus overhangs set by the flange ratio.
-        state.bfBySpan = roundNaming(leadingValue(fields, "l") / 3, "l");
-        const Checked flangeRatio = leadingValue(fields, "hf") / Checked(state.h0); // r
-        const Checked webWidth = leadingValue(fields, "b");
-        const Checked flangeThickness = leadingValue(fields, "hf");
+        state.bfBySpan = roundNamingControl(readLeadingValue(fields, "l") / 3, "l");
+        const Checked flangeRatio = readLeadingValue(fields, "hf") / Checked(state.h0); // r
+        const Checked webWidth = readLeadingValue(fields, "b");
+        const Checked flangeThickness = readLeadingValue(fields, "hf");
         if (flangeRatio >= kFullOverhangRatio)
             state.bfByFlange = RoundInt16((webWidth + 12 * flangeThickness).value());
         else if (flangeRatio >= kHalfOverhangRatio)
@@ -105,8 +96,8 @@ void computeFlangeWidth(State& state, Fields& fields)
             state.bfByFlange = RoundInt16(webWidth.value());
     } else {
         // Inverted-L beam: a sixth of the span, or the web plus five flange thicknesses.
-        state.bfBySpan = roundNaming(leadingValue(fields, "l") / 6, "l");
-        state.bfByFlange = RoundInt16((leadingValue(fields, "b") + 5 * leadingValue(fields, "hf")).value());
+        state.bfBySpan = roundNamingControl(readLeadingValue(fields, "l") / 6, "l");
+        state.bfByFlange = RoundInt16((readLeadingValue(fields, "b") + 5 * readLeadingValue(fields, "hf")).value());
     }
 
     state.flangeWidth = state.bfBySpan < state.bfByFlange ? state.bfBySpan : state.bfByFlange;
@@ -118,14 +109,14 @@ void designReinforcement(State& state, Fields& fields)
     const Checked fc(state.fc, "C1");
     const Checked fy(state.fy, "C2");
 
-    const Checked bottomCover = leadingValue(fields, "asss");
-    const Checked height = leadingValue(fields, "h");
+    const Checked bottomCover = readLeadingValue(fields, "asss");
+    const Checked height = readLeadingValue(fields, "h");
     state.h0 = (height - bottomCover).value();
-    const Checked h0 = state.h0;                                // mm
-    const Checked flangeThickness = leadingValue(fields, "hf"); // hf, mm
-    state.designMoment = leadingReal(fields, "m");
-    const Checked moment = state.designMoment;              // M, kN·m
-    const Checked flangeWidth = leadingValue(fields, "bf"); // bf, mm
+    const Checked h0 = state.h0;                                    // mm
+    const Checked flangeThickness = readLeadingValue(fields, "hf"); // hf, mm
+    state.designMoment = readLeadingReal(fields, "m");
+    const Checked moment = state.designMoment;                  // M, kN·m
+    const Checked flangeWidth = readLeadingValue(fields, "bf"); // bf, mm
     state.flangeWidth = flangeWidth.value();
     // The web width is needed by class two only, and only there must it be a number.
     const std::string webWidthText = fields.text("b");
@@ -136,7 +127,7 @@ void designReinforcement(State& state, Fields& fields)
     fields.setText("ml", RealText(flangeMoment.value()));
 
     // The class follows from Mf as displayed, so a moment equal to the shown figure is class two.
-    const bool compressionWithinFlange = strictValue(fields, "ml") > moment;
+    const bool compressionWithinFlange = readStrictValue(fields, "ml") > moment;
 
     Checked momentCoefficient;          // αs
     Checked leverArmCoefficient;        // γs
@@ -149,21 +140,21 @@ void designReinforcement(State& state, Fields& fields)
     if (compressionWithinFlange) {
         // A rectangle of the flange width.
         momentCoefficient =
-            Floor((kNewtonMillimetresPerKilonewtonMetre * moment) / fc / flangeWidth / Power(h0, 2) * 10000) / 10000;
+            Truncate((kNewtonMillimetresPerKilonewtonMetre * moment) / fc / flangeWidth / Power(h0, 2), 4);
         leverArmCoefficient = leverArmCoefficientFor(momentCoefficient);
         steelArea = (kNewtonMillimetresPerKilonewtonMetre * moment) / leverArmCoefficient / fy / h0;
         sectionClass = "一类T形截面";
     } else {
         // The flange overhangs balanced by their own steel, the web designed for the rest.
         const Checked overhangSteel =
-            ((fc * flangeThickness) * (flangeWidth - strictValueOf(webWidthText, "b"))) / fy; // Asf, mm²
+            ((fc * flangeThickness) * (flangeWidth - StrictValueOf(webWidthText, "b"))) / fy; // Asf, mm²
         overhangSteelArea = RoundInt16(Floor(overhangSteel).value());
         overhangMoment = ((fy * overhangSteel) * (h0 - flangeThickness / 2)) / kNewtonMillimetresPerKilonewtonMetre;
         webMoment = moment - overhangMoment;
 
-        const Checked webWidth = strictValueOf(webWidthText, "b");
+        const Checked webWidth = StrictValueOf(webWidthText, "b");
         const Checked webStiffness = blamingZeroFactor((fc * webWidth) * Power(h0, 2), {fc, webWidth});
-        momentCoefficient = Floor(((webMoment / webStiffness) * kNewtonMillimetresPerKilonewtonMetre) * 10000) / 10000;
+        momentCoefficient = Truncate((webMoment / webStiffness) * kNewtonMillimetresPerKilonewtonMetre, 4);
         leverArmCoefficient = leverArmCoefficientFor(momentCoefficient);
         const Checked webSteel =
             (webMoment / ((fy * leverArmCoefficient) * h0)) * kNewtonMillimetresPerKilonewtonMetre; // As2, mm²
@@ -180,21 +171,21 @@ void designReinforcement(State& state, Fields& fields)
     fields.setText("mu2", RealText(webMoment.value()));
 
     // The results as displayed are kept for 上组数据; they were just written, so they read back.
-    state.prevA = strictReal(fields, "a");
-    state.prevRs = strictReal(fields, "rs");
-    state.prevAsg = keptArea(strictReal(fields, "asg"));
-    state.prevAg = strictInt16(fields, "ag");
-    state.prevMu1 = strictReal(fields, "mu1");
-    state.prevMu2 = strictReal(fields, "mu2");
+    state.prevA = readStrictReal(fields, "a");
+    state.prevRs = readStrictReal(fields, "rs");
+    state.prevAsg = keptArea(readStrictReal(fields, "asg"));
+    state.prevAg = readStrictInt16(fields, "ag");
+    state.prevMu1 = readStrictReal(fields, "mu1");
+    state.prevMu2 = readStrictReal(fields, "mu2");
 
     // The inputs are captured last, so a field that is not a number stops only the capture.
-    state.prevH = strictInt16(fields, "h");
-    state.prevB = strictInt16(fields, "b");
-    state.prevHf = strictInt16(fields, "hf");
-    state.prevL = strictSingle(fields, "l");
-    state.designMoment = strictReal(fields, "m");
-    state.prevAss = strictInt16(fields, "ass");
-    state.prevAsss = strictInt16(fields, "asss");
+    state.prevH = readStrictInt16(fields, "h");
+    state.prevB = readStrictInt16(fields, "b");
+    state.prevHf = readStrictInt16(fields, "hf");
+    state.prevL = readStrictSingle(fields, "l");
+    state.designMoment = readStrictReal(fields, "m");
+    state.prevAss = readStrictInt16(fields, "ass");
+    state.prevAsss = readStrictInt16(fields, "asss");
 }
 
 void clearData(Fields& fields)

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "materials.h"
+#include "units.h"
 
 namespace zentorra::xzm {
 
 namespace {
 
 constexpr double kShortPi = 3.14159; // the five-decimal π the bend-up angle is converted with
-constexpr double kNewtonsPerKilonewton = 1000.0;
 
 // Shear-span ratios outside 1.5..3 are taken at the nearer end of that range.
 constexpr double kLeastShearSpan = 1.5;
@@ -70,14 +70,14 @@ void pickLoadType(State& state, int listIndex, const Fields& fields)
     if (listIndex != kDistributedLoad && listIndex != kConcentratedForce)
         return;
 
-    const Checked height = leadingValue(fields, "h");
-    const Checked cover = leadingValue(fields, "ass");
+    const Checked height = readLeadingValue(fields, "h");
+    const Checked cover = readLeadingValue(fields, "ass");
     state.h0 = (height - cover).value();
     const Checked effectiveDepth = state.h0;
 
-    const Checked webWidth = leadingValue(fields, "b");
-    const Checked bentBarArea = leadingValue(fields, "asb");
-    const Checked bentAngle = leadingValue(fields, "a"); // degrees
+    const Checked webWidth = readLeadingValue(fields, "b");
+    const Checked bentBarArea = readLeadingValue(fields, "asb");
+    const Checked bentAngle = readLeadingValue(fields, "a"); // degrees
     const Checked bentAngleRadians = bentAngle * kShortPi / 180;
     const Checked sine = std::sin(bentAngleRadians.value());
 
@@ -87,7 +87,7 @@ void pickLoadType(State& state, int listIndex, const Fields& fields)
     if (listIndex == kDistributedLoad) {
         concreteAndBentBars = fyb * 0.8 * bentBarArea * sine + ft * 0.7 * webWidth * effectiveDepth;
     } else {
-        const double shearSpan = leadingReal(fields, "tr");
+        const double shearSpan = readLeadingReal(fields, "tr");
         if (shearSpan < kLeastShearSpan)
             state.lambda = kLeastShearSpan;
         else if (shearSpan > kGreatestShearSpan)
@@ -105,8 +105,8 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
     // A load type never picked leaves h0 at 0; the section ratio then divides by it.
     const Checked effectiveDepth(state.h0, "c4");
 
-    const Checked flangeHeight = leadingValue(fields, "hf");
-    const Checked webWidth = leadingValue(fields, "b");
+    const Checked flangeHeight = readLeadingValue(fields, "hf");
+    const Checked webWidth = readLeadingValue(fields, "b");
     const Checked hwb = (effectiveDepth - flangeHeight) / webWidth; // web height over web width
 
     SectionClass sectionClass = SectionClass::Ordinary;
@@ -128,8 +128,8 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
         fields.printLine("ho=" + SpacedText(state.h0) + " " + "砼截面承载力＝" + SpacedText(state.Vcb) + " ");
 
     // Design shear force over the capacity of the concrete section fc·b·h0.
-    const Checked shear = strictValue(fields, "v"); // V, kN
-    const Checked width = strictValue(fields, "b"); // b, mm
+    const Checked shear = readStrictValue(fields, "v"); // V, kN
+    const Checked width = readStrictValue(fields, "b"); // b, mm
     const Checked fc(state.fc, "c1");
     const Checked sectionRatio = kNewtonsPerKilonewton * shear / fc / width / effectiveDepth;
     bool tooSmall = false;
@@ -161,21 +161,21 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
     fields.setText("ss", IntText(state.s));
 
     // Saved field by field, so that a field its conversion rejects leaves the later ones as they were.
-    saved.b = strictInt16(fields, "b");
-    saved.h = strictInt16(fields, "h");
-    saved.hf = strictInt16(fields, "hf");
-    saved.ass = strictInt16(fields, "ass");
+    saved.b = readStrictInt16(fields, "b");
+    saved.h = readStrictInt16(fields, "h");
+    saved.hf = readStrictInt16(fields, "hf");
+    saved.ass = readStrictInt16(fields, "ass");
     saved.c1 = fields.text("c1");
     saved.C2 = fields.text("C2");
     saved.C3 = fields.text("C3");
     saved.c4 = fields.text("c4");
     saved.c5 = fields.text("c5");
-    saved.v = strictReal(fields, "v");
+    saved.v = readStrictReal(fields, "v");
     if (fields.text("tr").empty())
         fields.setText("tr", RealText(kLeastShearSpan));
-    saved.tr = strictSingle(fields, "tr");
-    saved.asb = strictInt16(fields, "asb");
-    saved.a = strictReal(fields, "a");
+    saved.tr = readStrictSingle(fields, "tr");
+    saved.asb = readStrictInt16(fields, "asb");
+    saved.a = readStrictReal(fields, "a");
 }
 
 void clearInputs(Fields& fields)

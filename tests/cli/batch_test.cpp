@@ -277,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"a result is no input", "slab", "h,y\n1,2\n",
                      "line 1: unknown column \"y\" for slab (its columns: h a m C1 C2)", ""},
         UnusableCase{"another window's column", "beam", "h,hf\n",
-                     "line 1: unknown column \"hf\" for beam (its columns: h b ass asss m at C1 C2)", ""},
+                     "line 1: unknown column \"hf\" for beam (its columns: h b ass asss m at C1 C2 "
+                     "compression-steel)", ""},
         UnusableCase{"the T-beam window has no shear force", "tbeam", "section,v\nT\n",
                      "line 1: unknown column \"v\" for tbeam (its columns: h b hf bf l ass asss m C1 C2 section)", ""},
         UnusableCase{"calc twice", "slab", "calc,m,calc\n", "line 1: column \"calc\" appears twice", ""},
@@ -423,7 +424,7 @@ TEST(BatchProgram, AnUnknownColumnEndsWithStatusTwoAndOneLine)
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "zentorra-batch: line 1: unknown column \"C4\" for shear (its columns: b h hf ass v tr asb a "
-                       "c1 C2 C3 c5 c4)\n");
+                       "c1 C2 C3 c5 c4 section)\n");
 }
 
 TEST(BatchProgram, RefusesACommandLineItCannotUse)

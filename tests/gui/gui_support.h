@@ -35,7 +35,7 @@ protected:
             return fileAnswer;
         });
         program = std::make_unique<ui::Program>();
-        program->start();
+        program->showMenu();
     }
 
     void TearDown() override
