@@ -59,6 +59,14 @@ void Program::open(const std::string& name)
     it->second->Show();
 }
 
+bool Program::mayEnd()
+{
+    for (auto& [name, window] : windows_)
+        if (window->isOpen() && !window->member().mayClose())
+            return false;
+    return true;
+}
+
 CalcWindow* Program::window(const std::string& name) const
 {
     const auto it = windows_.find(name);

@@ -17,6 +17,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenuBar;
 
 namespace zentorra::ui {
 
@@ -70,6 +71,11 @@ public:
 
     // Asked before the window closes by its close box or by Unload; false keeps it open.
     void setCloseGuard(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
+    // A menu bar above the client area: the window grows by its height and no control moves in
+    // the client area. The window owns the bar.
+    void setMenuBar(QMenuBar* bar);
+    // The messages the last handler showed, a fault's last.
+    const QStringList& lastMessages() const { return lastMessages_; }
 
 signals:
     void closing(); // the window is being unloaded, by a return button or its close box
@@ -90,6 +96,8 @@ private:
     std::map<QObject*, std::function<void()>> lostFocus_;
     std::vector<QString> printed_;
     std::function<bool()> mayClose_;
+    int clientTop_ = 0; // the height of the menu bar above the client area
+    QStringList lastMessages_;
 };
 
 // The object behind a window: created the first time it is opened and kept for the whole run, it
