@@ -108,7 +108,8 @@ public:
     // True once the reader has taken every byte before a sequence that is no text in the
     // encoding, so that its failure is that sequence's.
     bool reachedBadText() const { return reachedBadText_; }
-    // "line 7: the text is neither UTF-8 nor GB18030", once reachedBadText().
+    // The line of that sequence, and "line 7: the text is neither UTF-8 nor GB18030".
+    std::size_t badLine() const { return badLine_; }
     std::string describe() const;
 
 private:

@@ -82,7 +82,7 @@ bool readTable(const QByteArray& bytes, ReadTable& table, QString& fault)
     for (;;) {
         const batch::CsvReader::Status status = reader.next();
         if (decoded.reachedBadText()) {
-            fault = QStringLiteral("文字既不是 UTF-8 也不是 GBK（第 %1 行）").arg(reader.line());
+            fault = QStringLiteral("文字既不是 UTF-8 也不是 GBK（第 %1 行）").arg(decoded.badLine());
             return false;
         }
         if (status == batch::CsvReader::Status::Error) {
@@ -240,8 +240,17 @@ bool MemberFile::saveTo(const QString& path)
 {
     const std::string text = fileText();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
-        !file.commit()) {
+    // Unbuffered, so that a write the disk cuts short is seen here: through the buffer a full disk
+    // would commit a truncated file as saved.
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (std::size_t done = 0; written && done < text.size();) {
+        const qint64 n = file.write(text.data() + done, static_cast<qint64>(text.size() - done));
+        written = n > 0;
+        done += written ? static_cast<std::size_t>(n) : 0;
+    }
+    if (!written)
+        file.cancelWriting();
+    if (!written || !file.commit()) {
         MsgBox(form_, QStringLiteral("无法保存到文件%1：%2。\n原有的文件没有改动。\n%3")
                           .arg(named(path), file.errorString(), path));
         return false;
