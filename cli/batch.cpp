@@ -8,10 +8,12 @@
 
 #include "calc_column.h"
 #include "columns.h"
+#include "core/about.h"
 #include "core/calc_fault.h"
 #include "core/numeric.h"
 #include "encoding.h"
 #include "io.h"
+#include "platform.h"
 
 namespace zentorra::batch {
 
@@ -193,8 +195,13 @@ int runCommand(std::span<const std::string_view> commandLine, ByteSource& standa
         return kExitUnusable;
     const std::span<const std::string_view> args = rest;
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        return output.write(helpText()) ? kExitDone : kExitUnusable;
+        if (output.write(helpText()))
+            return kExitDone;
+        error = "cannot write the help text";
+        return kExitUnusable;
     }
+    if (!args.empty() && args[0] == "--version")
+        return output.write(versionText("zentorra-batch")) ? kExitDone : kExitUnusable;
     if (args.empty()) {
         error = "name a calculation (" + calcNames() + "); see zentorra-batch --help";
         return kExitUnusable;
@@ -212,7 +219,7 @@ int runCommand(std::span<const std::string_view> commandLine, ByteSource& standa
         return runDecoded(*calc, standardInput, encoding, output, error);
 
     const std::string path(args[1]);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = openForReading(path);
     if (!file) {
         const int reason = errno;
         error = "cannot read " + quotedName(path) + ": " + std::strerror(reason);
@@ -234,6 +241,7 @@ Usage:
   zentorra-batch CALC [FILE]    read the table from FILE (or standard input when FILE is
                                 missing or "-"), write it with the results to standard output
   zentorra-batch --help         this text
+  zentorra-batch --version      the version
 
 Options:
   --encoding utf-8|gb18030      read the table in this encoding instead of telling it from

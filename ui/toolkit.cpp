@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -14,7 +15,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QWheelEvent>
 #include <algorithm>
+
+#include "desktop.h"
 
 namespace zentorra::ui {
 
@@ -52,6 +57,42 @@ bool isInput(Kind kind)
     return kind == Kind::TextBox || kind == Kind::List;
 }
 
+// A drop-down list whose `activated` means the user picked an entry: a click or Enter on an entry
+// of the open drop-down, or Up and Down on the closed list. Qt's editable combo box also reports a
+// pick when its edit part, holding an entry's exact text, loses the focus or takes Return, and
+// the wheel steps through the entries under a passing pointer; none of those is a pick here.
+class PickList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        const QSignalBlocker quiet(lineEdit()); // its editingFinished would select the typed entry
+        QComboBox::focusOutEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            const QSignalBlocker quiet(lineEdit());
+            QComboBox::keyPressEvent(event);
+            return;
+        }
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            event->ignore(); // they would step through the entries like Up and Down
+            return;
+        default:
+            QComboBox::keyPressEvent(event);
+        }
+    }
+
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
 } // namespace
 
 QString qs(std::string_view utf8)
@@ -71,13 +112,14 @@ QFont fontFor(const Font& font, const QFont& windowDefault)
     if (!font.family.empty()) {
         QStringList families{qs(font.family)};
         // Installed faces of the nearest style: the Ming (Song) face for 宋体, the brush face for
-        // the two calligraphic ones.
+        // the two calligraphic ones (KaiTi where Windows has no office suite that brings them).
         if (font.family == "宋体")
             families << "SimSun"
                      << "AR PL UMing CN"
                      << "AR PL UMing TW";
         else
-            families << "AR PL UKai CN"
+            families << "KaiTi"
+                     << "AR PL UKai CN"
                      << "AR PL UKai TW"
                      << "AR PL UMing CN";
         result.setFamilies(families);
@@ -161,7 +203,7 @@ void Form::build()
             break;
         }
         case Kind::List: {
-            auto* list = new QComboBox(parent);
+            auto* list = new PickList(parent);
             list->setEditable(true);
             list->setInsertPolicy(QComboBox::NoInsert);
             list->setCompleter(nullptr); // typing into the edit part never picks an entry
@@ -329,8 +371,8 @@ void Form::onClick(std::string_view name, std::function<void()> handler)
 void Form::onPick(std::string_view name, std::function<void(int)> handler)
 {
     if (auto* list = qobject_cast<QComboBox*>(control(name))) {
-        // `activated` comes from the user picking an entry only, never from a program setting the
-        // text or typing into the edit part.
+        // A PickList raises `activated` for the user's picks only, never for focus moves, typing
+        // or text the program sets.
         connect(list, &QComboBox::activated, this,
                 [this, handler = std::move(handler)](int index) { run([&] { handler(index); }); });
     }
@@ -526,13 +568,14 @@ void WindowObject::Show()
                 form_ = nullptr;
         });
         wire(*form_);
-        if (position_)
-            form_->move(*position_);
         Form& form = *form_;
         form.run([&] { load(form); });
         if (!form_)
             return;
         opened(form);
+        // Placed with all it has, a menu bar too.
+        if (position_)
+            form_->move(placeOnScreen(*form_, *position_));
     }
     form_->show();
     form_->raise();

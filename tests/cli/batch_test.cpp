@@ -10,9 +10,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 #include "cli/batch.h"
 #include "core/numeric.h"
@@ -362,9 +368,30 @@ struct ProgramRun {
     std::string err;
 };
 
+// Quoted for the shell std::system runs: sh, or cmd on Windows. The paths quoted here hold no
+// quote, dollar, backquote or backslash before a quote, so double quotes serve both.
 std::string quoted(const std::string& text)
 {
-    return "'" + text + "'";
+    return "\"" + text + "\"";
+}
+
+// Runs a command line in UTF-8 and returns the exit status of its program, -1 if it did not exit.
+int runShell(const std::string& command)
+{
+#ifdef _WIN32
+    // cmd takes the command line in UTF-16 (a file name may hold any character), and drops the
+    // first and last quote of it when it begins with one: the outer pair is there for it to drop.
+    const std::string line = "\"" + command + "\"";
+    std::wstring wide(static_cast<std::size_t>(
+                          ::MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0)),
+                      L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), wide.data(),
+                          static_cast<int>(wide.size()));
+    return ::_wsystem(wide.c_str());
+#else
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
 }
 
 std::string readFile(const std::string& path)
@@ -375,31 +402,75 @@ std::string readFile(const std::string& path)
     return bytes.str();
 }
 
+int processId()
+{
+#ifdef _WIN32
+    return ::_getpid();
+#else
+    return ::getpid();
+#endif
+}
+
 // The input goes in redirected from a file, or through a pipe when `piped`.
 ProgramRun runProgram(const std::string& args, const std::string& input = "", bool piped = false)
 {
     // Files of this process alone: ctest runs other tests of this program at the same time.
-    const std::string dir = testing::TempDir() + "/zentorra_batch_" + std::to_string(::getpid());
+    const std::string dir = testing::TempDir() + "/zentorra_batch_" + std::to_string(processId());
     std::filesystem::create_directories(dir);
     const std::string in = dir + "/in.csv", out = dir + "/out.csv", err = dir + "/err.txt";
     std::ofstream(in, std::ios::binary) << input;
     const std::string command = (piped ? "cat " + quoted(in) + " | " : std::string()) + quoted(ZENTORRA_BATCH) + " " +
                                 args + (piped ? "" : " < " + quoted(in)) + " > " + quoted(out) + " 2> " + quoted(err);
-    const int raw = std::system(command.c_str());
-    ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
-    return run;
+    return ProgramRun{runShell(command), readFile(out), readFile(err)};
+}
+
+std::string withCrLf(const std::string& text)
+{
+    std::string crlf;
+    for (const char c : text) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
 }
 
 TEST(BatchProgram, ReadsAFileOrStandardInput)
 {
     const std::string path = std::string(ZENTORRA_FIXTURES) + "/batch_slab.csv";
+    // A file name in Chinese and with a blank: the command line and the file system must carry it
+    // unchanged on every system.
+    const std::string chineseName = testing::TempDir() + "/zentorra_" + std::to_string(processId()) + "_单向板 表.csv";
+    const std::filesystem::path chinesePath(
+        std::u8string(reinterpret_cast<const char8_t*>(chineseName.data()), chineseName.size()));
+    std::filesystem::copy_file(path, chinesePath, std::filesystem::copy_options::overwrite_existing);
     const std::string expected = fixture("batch_slab.expected.csv");
-    for (const std::string& args : {"slab " + quoted(path), std::string("slab"), std::string("slab -")}) {
+    for (const std::string& args :
+         {"slab " + quoted(path), "slab " + quoted(chineseName), std::string("slab"), std::string("slab -")}) {
         const ProgramRun run = runProgram(args, fixture("batch_slab.csv"));
         EXPECT_EQ(run.status, 0) << args << ": " << run.err;
         EXPECT_EQ(run.out, expected) << args;
         EXPECT_EQ(run.err, "") << args;
     }
+    std::filesystem::remove(chinesePath);
+}
+
+TEST(BatchProgram, PassesLineEndsAndControlBytesThrough)
+{
+    // The C runtime of Windows turns line ends and stops at Ctrl-Z on streams left in text mode.
+    const std::string crlfTable = withCrLf(fixture("batch_slab.csv"));
+    const std::vector<std::pair<std::string, std::string>> tables{
+        {"slab", crlfTable},
+        {"slab", "m,h\n1,\"12\x1A\"\n2,120\n"},
+        {"--help", ""},
+    };
+    for (const auto& [args, input] : tables) {
+        const ProgramRun run = runProgram(args, input);
+        const std::string expected = args == "--help" ? helpText() : runOn(args, input).output;
+        EXPECT_EQ(run.status, 0) << args << ": " << run.err;
+        EXPECT_EQ(run.out, expected) << args;
+    }
+    EXPECT_NE(runOn("slab", crlfTable).output.find("\r\n"), std::string::npos);
 }
 
 TEST(BatchProgram, ReadsGb18030FromAFileARedirectOrAPipe)
@@ -441,8 +512,8 @@ TEST(BatchProgram, RefusesACommandLineItCannotUse)
                   "shear)\n"},
         {"slab a.csv b.csv", "zentorra-batch: too many arguments: zentorra-batch CALC [FILE]\n"},
         {"slab " + quoted(missing), "zentorra-batch: cannot read \"" + missing + "\": No such file or directory\n"},
-        {"slab " + quoted(testing::TempDir()),
-         "zentorra-batch: cannot read \"" + testing::TempDir() + "\": Is a directory\n"},
+        {"slab " + quoted(ZENTORRA_FIXTURES),
+         "zentorra-batch: cannot read \"" + std::string(ZENTORRA_FIXTURES) + "\": Is a directory\n"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = runProgram(c.args, "m\n1\n");
@@ -450,6 +521,28 @@ TEST(BatchProgram, RefusesACommandLineItCannotUse)
         EXPECT_EQ(run.out, "") << c.args;
         EXPECT_EQ(run.err, c.err) << c.args;
     }
+}
+
+TEST(BatchProgram, AFullOutputIsReportedInOneLine)
+{
+    const std::string err = testing::TempDir() + "/zentorra_batch_full_" + std::to_string(::getpid()) + ".txt";
+    const std::string table = quoted(std::string(ZENTORRA_FIXTURES) + "/batch_slab.csv");
+    for (const std::string& args : {std::string("--help"), std::string("-h"), "slab " + table}) {
+        const int raw = std::system((quoted(ZENTORRA_BATCH) + " " + args + " > /dev/full 2> " + quoted(err)).c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << args;
+        EXPECT_EQ(WEXITSTATUS(raw), 2) << args;
+        const std::string said = readFile(err);
+        EXPECT_EQ(said.rfind("zentorra-batch: cannot write ", 0), 0u) << args << ": " << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << args << ": " << said;
+    }
+}
+
+TEST(BatchProgram, RefusesALongRowOfCommasNamingItsLine)
+{
+    const ProgramRun run = runProgram("slab", "m\n1\n" + std::string(std::size_t{2} << 20, ',') + "\n2\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "zentorra-batch: line 3: a row longer than 1048576 bytes\n");
+    EXPECT_EQ(run.out, "m,y,r,x,fault\n1,,,,division-by-zero\n");
 }
 
 TEST(BatchProgram, HelpShowsEveryCalcWithItsExampleAnswered)
