@@ -284,7 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "line 1: unknown column \"y\" for slab (its columns: h a m C1 C2)", ""},
         UnusableCase{"another window's column", "beam", "h,hf\n",
                      "line 1: unknown column \"hf\" for beam (its columns: h b ass asss m at C1 C2 "
-                     "compression-steel)", ""},
+                     "compression-steel)",
+                     ""},
         UnusableCase{"the T-beam window has no shear force", "tbeam", "section,v\nT\n",
                      "line 1: unknown column \"v\" for tbeam (its columns: h b hf bf l ass asss m C1 C2 section)", ""},
         UnusableCase{"calc twice", "slab", "calc,m,calc\n", "line 1: column \"calc\" appears twice", ""},
