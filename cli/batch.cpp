@@ -15,9 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "calc_column.h"
+#include "columns.h"
 #include "core/about.h"
 #include "core/calc_fault.h"
 #include "core/numeric.h"
+#include "encoding.h"
 #include "io.h"
 #include "platform.h"
 
@@ -87,6 +90,19 @@ bool contains(std::span<const std::string_view> names, std::string_view name)
         if (n == name)
             return true;
     return false;
+}
+
+// The table in whatever encoding it came, read as UTF-8.
+int runDecoded(const Calc& calc, ByteSource& raw, Encoding encoding, ByteSink& output, std::string& error,
+               unsigned jobs)
+{
+    DecodingSource decoded(raw, encoding);
+    const int status = runTable(calc, decoded, output, error, jobs);
+    if (decoded.reachedBadText()) {
+        error = decoded.describe();
+        return kExitUnusable;
+    }
+    return status;
 }
 
 } // namespace
@@ -193,17 +209,30 @@ private:
     std::size_t chunkRows_;
 };
 
-void compute(const Chunk& chunk, std::size_t width, RowRunner& runner, CsvWriter& writer)
+// What a row goes through, the same on every thread: a row whose `calc` cell names another
+// calculation is answered uncomputed, any other runs through the runner.
+struct RowStep {
+    const Calc& calc;
+    std::size_t width;
+    std::size_t calcCell; // the `calc` column, or `width` for none
+};
+
+void compute(const Chunk& chunk, const RowStep& step, RowRunner& runner, CsvWriter& writer)
 {
-    for (std::size_t r = 0; r < chunk.rows; ++r)
-        runner.run(chunk.row(r, width), writer);
+    for (std::size_t r = 0; r < chunk.rows; ++r) {
+        const CsvRecord row = chunk.row(r, step.width);
+        if (step.calcCell < step.width && !calcCellFits(step.calc, trimBlanks(row[step.calcCell])))
+            writeUncomputedRow(step.calc, row, writer);
+        else
+            runner.run(row, writer);
+    }
 }
 
 // Threads that compute chunks handed to them, each with its own runner and writer.
 class Workers {
 public:
-    Workers(const Calc& calc, std::span<const std::string_view> columns, std::size_t width, bool crlf, unsigned count)
-        : width_(width)
+    Workers(const Calc& calc, std::span<const std::string_view> columns, const RowStep& step, bool crlf, unsigned count)
+        : step_(step)
     {
         for (unsigned i = 0; i < count; ++i) {
             try {
@@ -258,7 +287,7 @@ private:
             }
             try {
                 sink.target = &chunk->answer;
-                compute(*chunk, width_, *runner, writer);
+                compute(*chunk, step_, *runner, writer);
                 writer.flush();
             } catch (...) {
                 chunk->failure = std::current_exception();
@@ -271,7 +300,7 @@ private:
         }
     }
 
-    std::size_t width_;
+    RowStep step_;
     std::mutex mutex_;
     std::condition_variable ready_;
     std::condition_variable done_;
@@ -307,12 +336,13 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
     const std::size_t width = reader.size();
     std::vector<std::string> given; // the header cells as written, echoed in the answer
     std::vector<std::string_view> columns;
+    std::size_t calcCell = width; // the `calc` column, if any
     given.reserve(width);
     for (std::size_t i = 0; i < width; ++i)
         given.emplace_back(reader[i]);
     for (const std::string& cell : given) {
         const std::string_view name = trimBlanks(cell);
-        if (!contains(calc.inputs, name)) {
+        if (name != kCalcColumn && !contains(calc.inputs, name)) {
             error = atLine(headerLine, "unknown column " + quotedName(name) + " for " + std::string(calc.name) +
                                            " (its columns: " + joined(calc.inputs, " ") + ")");
             return kExitUnusable;
@@ -321,6 +351,8 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
             error = atLine(headerLine, "column " + quotedName(name) + " appears twice");
             return kExitUnusable;
         }
+        if (name == kCalcColumn)
+            calcCell = columns.size();
         columns.push_back(name);
     }
 
@@ -335,6 +367,7 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
     writer.cell(kFaultColumn);
     writer.endRecord();
 
+    const RowStep step{calc, width, calcCell};
     TableReader rows(reader, input, width, chunkRows);
     int result = kExitDone;
     const auto finish = [&](const Chunk& chunk) {
@@ -353,14 +386,14 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
     std::vector<std::unique_ptr<Chunk>> spare;
     std::optional<Workers> workers;
     if (jobs > 1 && !first->last) {
-        workers.emplace(calc, columns, width, crlf, jobs);
+        workers.emplace(calc, columns, step, crlf, jobs);
         if (workers->size() == 0)
             workers.reset();
     }
     if (!workers) {
         const std::unique_ptr<RowRunner> runner = calc.makeRunner(columns);
         for (Chunk& chunk = *first;; chunk.clear(), rows.fill(chunk)) {
-            compute(chunk, width, *runner, writer);
+            compute(chunk, step, *runner, writer);
             if (chunk.last) {
                 finish(chunk);
                 break;
@@ -457,8 +490,14 @@ unsigned defaultJobs()
     return std::max(1u, std::min(std::thread::hardware_concurrency(), kMaxJobs));
 }
 
-int runCommand(std::span<const std::string_view> args, ByteSource& standardInput, ByteSink& output, std::string& error)
+int runCommand(std::span<const std::string_view> commandLine, ByteSource& standardInput, ByteSink& output,
+               std::string& error)
 {
+    std::vector<std::string_view> rest(commandLine.begin(), commandLine.end());
+    Encoding encoding = Encoding::Detect;
+    if (!takeEncodingOption(rest, encoding, error))
+        return kExitUnusable;
+    const std::span<const std::string_view> args = rest;
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         if (output.write(helpText()))
             return kExitDone;
@@ -491,7 +530,7 @@ int runCommand(std::span<const std::string_view> args, ByteSource& standardInput
         return kExitUnusable;
     }
     if (positional.size() < 2 || positional[1] == "-")
-        return runTable(*calc, standardInput, output, error, jobs);
+        return runDecoded(*calc, standardInput, encoding, output, error, jobs);
 
     const std::string path(positional[1]);
     std::FILE* file = openForReading(path);
@@ -501,7 +540,7 @@ int runCommand(std::span<const std::string_view> args, ByteSource& standardInput
         return kExitUnusable;
     }
     FileSource source(file);
-    const int status = runTable(*calc, source, output, error, jobs);
+    const int status = runDecoded(*calc, source, encoding, output, error, jobs);
     std::fclose(file);
     if (status != kExitDone && source.failed())
         error = "cannot read " + quotedName(path) + ": " + source.reason();
@@ -519,8 +558,11 @@ Usage:
   zentorra-batch --help         this text
   zentorra-batch --version      the version
 
+Options:
   -j N, --jobs N                compute on N threads (by default one per processor); the
                                 answer is the same, byte for byte, for every N
+  --encoding utf-8|gb18030      read the table in this encoding instead of telling it from
+                                the text (gbk is taken for gb18030)
 
 Calculations (each runs exactly the calculation of its window's button):
 )";
@@ -528,16 +570,23 @@ Calculations (each runs exactly the calculation of its window's button):
         std::string name(calc.name);
         name.resize(std::max<std::size_t>(name.size(), 12), ' ');
         text += "  " + name + "window " + std::string(calc.window) + ", button \"" + std::string(calc.handler) + "\"\n";
-        text += "              in:  " + joined(calc.inputs, " ") + "\n";
-        text += "              out: " + joined(calc.outputs, " ") + " fault\n";
+        text += describeColumns(calc, "              ");
     }
     text += R"(
 The table:
-  - CSV (RFC 4180) in UTF-8, with or without a byte-order mark, lines ending in CRLF or LF. A cell
-    holding a comma, a double quote or a line end is put in double quotes, with each quote inside
-    doubled. Lines with nothing on them are skipped; a row must have as many cells as the header.
+  - CSV (RFC 4180) in UTF-8, with or without a byte-order mark, or in GB18030 (GBK), as Chinese
+    spreadsheet programs save it; lines ending in CRLF or LF. A cell holding a comma, a double
+    quote or a line end is put in double quotes, with each quote inside doubled. Lines with
+    nothing on them are skipped; a row must have as many cells as the header.
+  - The encoding is told from the text: from the first character beyond ASCII, the first 64 KiB
+    are read as UTF-8, and any byte UTF-8 does not allow there makes it GB18030. A table that is
+    neither, or turns invalid later, is refused with its line named; --encoding settles it.
   - The first row is the header: input columns of the calculation, in any order, any subset. A
     column left out leaves its field at the text the window shows when it opens.
+  - A column "calc" may name the calculation the row was written for, as a file saved by a window
+    does. A row whose cell names a calculation of another window, or nothing, is not computed
+    (bad-input); beam and beam-given, and flange and tbeam, open the same window and take each
+    other's rows.
   - A field cell is the text as typed into the field, unchanged, so the window's own reading
     rules apply (an empty cell, blanks, "12a").
   - A list cell (C1, C2, C3, c1, c4, c5) names an entry of that list. Empty: the list is never
@@ -554,20 +603,22 @@ The table:
 The answer: the input columns as given, then the output columns, then "fault". An output cell is
 the control's text after the calculation; a control it did not write keeps its opening text.
 "printed" is the line printed on the window, "message" the text of the message box shown (lines
-joined by a line end, empty if none). The answer starts with a byte-order mark and ends its lines
-in CRLF when the table does. "fault" is empty or says where the calculation stopped, with what it
-had written until then:
+joined by a line end, empty if none). The answer is UTF-8. It starts with a byte-order mark when
+the table does or is in GB18030 (through a pipe, only when the table shows it within its first
+MiB; a file is looked at first), and ends its lines in CRLF when the table does. "fault" is empty
+or says where the calculation stopped, with what it had written until then:
   type-mismatch       a field's text is not a number where the calculation needs one
   overflow            a value beyond the range of its type
   division-by-zero    a division by zero, such as by the strength of a list never picked
   invalid-operation   a calculation without a result, such as 0 / 0
   invalid-argument    the root of a negative number: the section is too small for the load
-  bad-input           a list or section cell that names no entry; the row is not computed
+  bad-input           a list or section cell that names no entry, or a calc cell that names
+                      another calculation; the row is not computed
 
 Exit status: 0 when every row was processed (a fault is a result, not an error); 2, with one line
 on standard error naming the line, when the input cannot be used: an unknown calculation or
 column, malformed CSV (an unclosed quote, a quote inside a plain cell, a row of the wrong width,
-text that is not UTF-8, a row over 1 MiB), or a file that cannot be read. 1 when the command
+text that is neither UTF-8 nor GB18030, a row over 1 MiB), or a file that cannot be read. 1 when the command
 itself could not go on (out of memory).
 
 Examples:

@@ -23,11 +23,14 @@ public:
     // read any further reports it through failed() and returns 0.
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
     virtual bool failed() const { return false; }
+    // Back to where the stream began, so that it can be read twice; false for a stream that
+    // cannot (a pipe).
+    virtual bool restart() { return false; }
 };
 
 class StringSource : public ByteSource {
 public:
-    explicit StringSource(std::string_view bytes) : bytes_(bytes) {}
+    explicit StringSource(std::string_view bytes) : bytes_(bytes), whole_(bytes) {}
     std::size_t read(char* buffer, std::size_t size) override
     {
         const std::size_t n = std::min(size, bytes_.size());
@@ -35,9 +38,15 @@ public:
         bytes_.remove_prefix(n);
         return n;
     }
+    bool restart() override
+    {
+        bytes_ = whole_;
+        return true;
+    }
 
 private:
     std::string_view bytes_;
+    std::string_view whole_;
 };
 
 // Where the writer's bytes go.

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -318,14 +319,29 @@ QWidget* Form::control(std::string_view name) const
     return it == widgets_.end() ? nullptr : it->second;
 }
 
+void Form::setMenuBar(QMenuBar* bar)
+{
+    bar->setParent(this);
+    const int height = bar->sizeHint().height();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != bar && !child->isWindow())
+            child->move(child->x(), child->y() + height);
+    clientTop_ += height;
+    setFixedSize(width(), this->height() + height);
+    bar->setGeometry(0, 0, width(), height);
+    bar->show();
+}
+
 void Form::run(const std::function<void()>& handler)
 {
+    lastMessages_.clear();
     try {
         handler();
     } catch (const CalcFault& fault) {
         reportFault(fault);
     } catch (const std::exception&) {
-        MsgBox(this, QStringLiteral("计算无法进行，请检查输入的数据。"));
+        lastMessages_ << QStringLiteral("计算无法进行，请检查输入的数据。");
+        MsgBox(this, lastMessages_.back());
     }
 }
 
@@ -337,7 +353,8 @@ void Form::reportFault(const CalcFault& fault)
         label = blamed->accessibleName;
         isList = blamed->kind == Kind::List;
     }
-    MsgBox(this, qs(describeFault(fault, label, isList)));
+    lastMessages_ << qs(describeFault(fault, label, isList));
+    MsgBox(this, lastMessages_.back());
 }
 
 void Form::onClick(std::string_view name, std::function<void()> handler)
@@ -480,6 +497,7 @@ void Form::clearPrinted()
 
 void Form::message(std::string_view text)
 {
+    lastMessages_ << qs(text);
     MsgBox(this, qs(text));
 }
 
@@ -498,6 +516,7 @@ int Form::ListIndex(std::string_view name) const
 void Form::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.translate(0, clientTop_);
     for (const Control& c : def_.controls) {
         if (c.kind != Kind::Line)
             continue;
@@ -517,6 +536,10 @@ void Form::paintEvent(QPaintEvent*)
 
 void Form::closeEvent(QCloseEvent* event)
 {
+    if (mayClose_ && !mayClose_()) {
+        event->ignore();
+        return;
+    }
     emit closing();
     event->accept();
 }
@@ -545,24 +568,30 @@ void WindowObject::Show()
                 form_ = nullptr;
         });
         wire(*form_);
-        if (position_)
-            form_->move(placeOnScreen(*form_, *position_));
         Form& form = *form_;
         form.run([&] { load(form); });
         if (!form_)
             return;
+        opened(form);
+        // Placed with all it has, a menu bar too.
+        if (position_)
+            form_->move(placeOnScreen(*form_, *position_));
     }
     form_->show();
     form_->raise();
     form_->activateWindow();
 }
 
-void WindowObject::Unload()
+bool WindowObject::Unload()
 {
     if (Form* form = form_) {
         form_ = nullptr;
-        form->close();
+        if (!form->close()) {
+            form_ = form;
+            return false;
+        }
     }
+    return true;
 }
 
 } // namespace zentorra::ui

@@ -163,6 +163,98 @@ TEST(BatchTable, AHeaderAloneGivesAHeaderAlone)
     EXPECT_EQ(run.output, "h,b,ml,t,a,rs,asg,ag,mu1,mu2,fault\n");
 }
 
+// Both calculations of the T-beam window take every input of the window, as a file saved from it
+// holds them all; what one of them does not read leaves its answer as it was.
+TEST(BatchTable, TheTBeamCalcsTakeEveryInputOfTheirWindow)
+{
+    struct Case {
+        const char* calc;
+        const char* column; // added to the fixture with one value for every row
+        const char* value;
+    };
+    for (const Case& c : {Case{"tbeam", "section", "L"}, Case{"flange", "C1", "C35"}, Case{"flange", "C2", "III"},
+                          Case{"flange", "bf", "999"}}) {
+        auto rows = records(fixture("batch_" + std::string(c.calc) + ".csv"));
+        auto want = records(fixture("batch_" + std::string(c.calc) + ".expected.csv"));
+        StringSink widened;
+        {
+            CsvWriter writer(widened);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                writer.cell(i == 0 ? c.column : c.value);
+                for (const std::string& cell : rows[i])
+                    writer.cell(cell);
+                writer.endRecord();
+            }
+        }
+        const TableRun run = runOn(c.calc, widened.text);
+        ASSERT_EQ(run.status, kExitDone) << run.error;
+        auto got = records(run.output);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i].front(), i == 0 ? c.column : c.value);
+            got[i].erase(got[i].begin());
+            // The flange width is the answer, unless the row faults before it is written.
+            if (std::string_view(c.column) == "bf" && i > 0 && got[i].back() != "")
+                continue;
+            EXPECT_EQ(got[i], want[i]) << c.calc << " with " << c.column << ", row " << i;
+        }
+    }
+}
+
+// A `calc` column names the calculation a row was written for: a row of another window's
+// calculation is not computed, one of the same window's is, as if the column were not there.
+TEST(BatchTable, ACalcColumnKeepsRowsOfOtherCalcsOut)
+{
+    struct Case {
+        const char* calc;
+        const char* cell;
+        bool computed;
+    };
+    const Case cases[]{
+        {"slab", "slab", true},       {"slab", " slab\t", true},    {"slab", "beam", false},
+        {"slab", "", false},          {"slab", "SLAB", false},      {"slab", "slabs", false},
+        {"beam", "beam-given", true}, {"beam-given", "beam", true}, {"beam-given", "tbeam", false},
+        {"flange", "tbeam", true},    {"tbeam", "flange", true},    {"tbeam", "shear", false},
+        {"shear", "shear", true},     {"shear", "slab", false},
+    };
+    for (const Case& c : cases) {
+        const Calc* calc = findCalc(c.calc);
+        const std::string example(calc->example);
+        const std::string header = example.substr(0, example.find('\n'));
+        const std::string row =
+            example.substr(header.size() + 1, example.find('\n', header.size() + 1) - header.size() - 1);
+        const std::string without = runOn(c.calc, header + "\n" + row + "\n").output;
+        const std::string answer = without.substr(without.find('\n') + 1);
+        const auto headerCells = records(header).front();
+        const auto rowCells = records(row).front();
+
+        StringSink table;
+        {
+            CsvWriter writer(table);
+            writer.cell("calc");
+            for (const auto& cell : headerCells)
+                writer.cell(cell);
+            writer.endRecord();
+            writer.cell(c.cell);
+            for (const auto& cell : rowCells)
+                writer.cell(cell);
+            writer.endRecord();
+        }
+        const TableRun run = runOn(c.calc, table.text);
+        ASSERT_EQ(run.status, kExitDone) << run.error;
+        const auto got = records(run.output);
+        ASSERT_EQ(got.size(), 2u);
+        auto want = records(answer).front();
+        if (!c.computed) {
+            want = rowCells;
+            want.resize(want.size() + calc->outputs.size());
+            want.push_back("bad-input");
+        }
+        want.insert(want.begin(), c.cell);
+        EXPECT_EQ(got[1], want) << c.calc << " with calc \"" << c.cell << "\"";
+    }
+}
+
 struct UnusableCase {
     const char* what;
     const char* calc;
@@ -191,9 +283,12 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"a result is no input", "slab", "h,y\n1,2\n",
                      "line 1: unknown column \"y\" for slab (its columns: h a m C1 C2)", ""},
         UnusableCase{"another window's column", "beam", "h,hf\n",
-                     "line 1: unknown column \"hf\" for beam (its columns: h b ass asss m at C1 C2)", ""},
-        UnusableCase{"section belongs to the flange width only", "tbeam", "section\nT\n",
-                     "line 1: unknown column \"section\" for tbeam (its columns: h b hf bf l ass asss m C1 C2)", ""},
+                     "line 1: unknown column \"hf\" for beam (its columns: h b ass asss m at C1 C2 "
+                     "compression-steel)",
+                     ""},
+        UnusableCase{"the T-beam window has no shear force", "tbeam", "section,v\nT\n",
+                     "line 1: unknown column \"v\" for tbeam (its columns: h b hf bf l ass asss m C1 C2 section)", ""},
+        UnusableCase{"calc twice", "slab", "calc,m,calc\n", "line 1: column \"calc\" appears twice", ""},
         UnusableCase{"a name with a line end and a tab, shown escaped", "slab", "\"h\nb\",\"\tx\x1b\"\n",
                      "line 1: unknown column \"h\\nb\" for slab (its columns: h a m C1 C2)", ""},
         UnusableCase{"a column twice", "slab", "h,m,h\n", "line 1: column \"h\" appears twice", ""},
@@ -317,15 +412,16 @@ int processId()
 #endif
 }
 
-ProgramRun runProgram(const std::string& args, const std::string& input = "")
+// The input goes in redirected from a file, or through a pipe when `piped`.
+ProgramRun runProgram(const std::string& args, const std::string& input = "", bool piped = false)
 {
     // Files of this process alone: ctest runs other tests of this program at the same time.
     const std::string dir = testing::TempDir() + "/zentorra_batch_" + std::to_string(processId());
     std::filesystem::create_directories(dir);
     const std::string in = dir + "/in.csv", out = dir + "/out.csv", err = dir + "/err.txt";
     std::ofstream(in, std::ios::binary) << input;
-    const std::string command =
-        quoted(ZENTORRA_BATCH) + " " + args + " < " + quoted(in) + " > " + quoted(out) + " 2> " + quoted(err);
+    const std::string command = (piped ? "cat " + quoted(in) + " | " : std::string()) + quoted(ZENTORRA_BATCH) + " " +
+                                args + (piped ? "" : " < " + quoted(in)) + " > " + quoted(out) + " 2> " + quoted(err);
     return ProgramRun{runShell(command), readFile(out), readFile(err)};
 }
 
@@ -378,13 +474,29 @@ TEST(BatchProgram, PassesLineEndsAndControlBytesThrough)
     EXPECT_NE(runOn("slab", crlfTable).output.find("\r\n"), std::string::npos);
 }
 
+TEST(BatchProgram, ReadsGb18030FromAFileARedirectOrAPipe)
+{
+    const std::string path = std::string(ZENTORRA_FIXTURES) + "/batch_shear.gb18030.csv";
+    const std::string expected = "\xEF\xBB\xBF" + fixture("batch_shear.expected.csv");
+    for (const bool piped : {false, true}) {
+        for (const std::string& args : {"shear " + quoted(path), std::string("shear")}) {
+            const ProgramRun run = runProgram(args, fixture("batch_shear.gb18030.csv"), piped);
+            EXPECT_EQ(run.status, 0) << args << ": " << run.err;
+            EXPECT_EQ(run.out, expected) << args << (piped ? ", piped" : "");
+        }
+    }
+    const ProgramRun neither = runProgram("shear", "b,h\n250,\x80\n");
+    EXPECT_EQ(neither.status, 2);
+    EXPECT_EQ(neither.err, "zentorra-batch: line 2: the text is neither UTF-8 nor GB18030\n");
+}
+
 TEST(BatchProgram, AnUnknownColumnEndsWithStatusTwoAndOneLine)
 {
     const ProgramRun run = runProgram("shear", "b,h,v,C4\n250,500,150,是\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "zentorra-batch: line 1: unknown column \"C4\" for shear (its columns: b h hf ass v tr asb a "
-                       "c1 C2 C3 c5 c4)\n");
+                       "c1 C2 C3 c5 c4 section)\n");
 }
 
 TEST(BatchProgram, RefusesACommandLineItCannotUse)
@@ -463,6 +575,17 @@ TEST(BatchProgram, HelpShowsEveryCalcWithItsExampleAnswered)
         std::istringstream lines(answer.output);
         for (std::string line; std::getline(lines, line);)
             EXPECT_NE(run.out.find("\n    " + line + "\n"), std::string::npos) << calc.name << ": " << line;
+    }
+    // Every output column on a line of its own, its unit in parentheses at the end.
+    for (const Calc& calc : calcs()) {
+        const std::size_t start = run.out.find("  " + std::string(calc.name) + " ");
+        ASSERT_NE(start, std::string::npos) << calc.name;
+        for (const std::string_view column : calc.outputs) {
+            const std::size_t at = run.out.find(" " + std::string(column) + "  ", start);
+            ASSERT_NE(at, std::string::npos) << calc.name << " " << column;
+            const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
+            EXPECT_TRUE(line.ends_with(")")) << calc.name << ": " << line;
+        }
     }
     for (const char* fault :
          {"type-mismatch", "overflow", "division-by-zero", "invalid-operation", "invalid-argument", "bad-input"})

@@ -147,6 +147,20 @@ TEST(ThreadedTable, AnUnusableRowStopsAtTheSameLineWithTheSameAnswer)
     }
 }
 
+// Rows a `calc` cell keeps from being computed are answered in their place on every thread.
+TEST(ThreadedTable, RowsForAnotherCalculationKeepTheirPlace)
+{
+    std::string input = "calc,h,a,m,C1,C2\n";
+    const char* const calcs[] = {"slab", "beam", "", " slab ", "tbeam"};
+    for (int i = 0; i < 25; ++i)
+        input += std::string(calcs[i % 5]) + ",1" + std::to_string(20 + i) + ",20,10,C20,I\n";
+    const TableRun reference = run("slab", input, 1);
+    ASSERT_EQ(reference.status, kExitDone) << reference.error;
+    ASSERT_NE(reference.output.find("bad-input"), std::string::npos);
+    for (std::size_t chunkRows = 1; chunkRows <= 8; ++chunkRows)
+        EXPECT_EQ(run("slab", input, 3, chunkRows), reference) << "chunks of " << chunkRows;
+}
+
 // Failures of the sink are reported once the table is through, as on one thread.
 TEST(ThreadedTable, ASinkThatFailsIsReported)
 {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/file_dialogs.h"
 #include "ui/program.h"
 #include "ui/toolkit.h"
 
@@ -26,6 +27,14 @@ protected:
     void SetUp() override
     {
         ui::setMessageBoxHandler([this](QWidget*, const QString& text) { messages.push_back(ui::utf8(text)); });
+        ui::setSaveQuestionHandler([this](QWidget*, const QString& text) {
+            saveQuestions.push_back(ui::utf8(text));
+            return saveAnswer;
+        });
+        ui::setFileQuestionHandler([this](QWidget*, bool forSaving, const QString& suggested) {
+            fileQuestions.push_back({forSaving, ui::utf8(suggested)});
+            return fileAnswer;
+        });
         program = std::make_unique<ui::Program>();
         program->showMenu();
     }
@@ -34,6 +43,8 @@ protected:
     {
         program.reset();
         ui::setMessageBoxHandler({});
+        ui::setSaveQuestionHandler({});
+        ui::setFileQuestionHandler({});
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -151,6 +162,12 @@ protected:
 
     std::unique_ptr<ui::Program> program;
     std::vector<std::string> messages;
+    // Whether to save changes before a window closes: asked, and answered with saveAnswer.
+    std::vector<std::string> saveQuestions;
+    ui::SaveAnswer saveAnswer = ui::SaveAnswer::Discard;
+    // Which file to open or save to: asked (for saving?, what was suggested), and answered.
+    std::vector<std::pair<bool, std::string>> fileQuestions;
+    QString fileAnswer;
 };
 
 } // namespace zentorra::testing_gui
