@@ -542,12 +542,13 @@ TEST(BatchProgram, ChoosesItsThreadsAndAnswersTheSameOnAny)
 
 TEST(BatchProgram, AFullOutputIsReportedInOneLine)
 {
-    const std::string err = testing::TempDir() + "/zentorra_batch_full_" + std::to_string(::getpid()) + ".txt";
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no device that is always full";
+#endif
+    const std::string err = testing::TempDir() + "/zentorra_batch_full_" + std::to_string(processId()) + ".txt";
     const std::string table = quoted(std::string(ZENTORRA_FIXTURES) + "/batch_slab.csv");
     for (const std::string& args : {std::string("--help"), std::string("-h"), "slab " + table}) {
-        const int raw = std::system((quoted(ZENTORRA_BATCH) + " " + args + " > /dev/full 2> " + quoted(err)).c_str());
-        ASSERT_TRUE(WIFEXITED(raw)) << args;
-        EXPECT_EQ(WEXITSTATUS(raw), 2) << args;
+        EXPECT_EQ(runShell(quoted(ZENTORRA_BATCH) + " " + args + " > /dev/full 2> " + quoted(err)), 2) << args;
         const std::string said = readFile(err);
         EXPECT_EQ(said.rfind("zentorra-batch: cannot write ", 0), 0u) << args << ": " << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << args << ": " << said;
