@@ -104,7 +104,10 @@ for input in tests/fixtures/batch_*.csv; do
     calc=${calc%.gb18030}
     expected=$work/$base.expected
     case $base in
-    *.gb18030) { printf '\xEF\xBB\xBF' && cat "tests/fixtures/batch_$calc.expected.csv"; } >"$expected"; gb=yes ;;
+    *.gb18030)
+        { printf '\xEF\xBB\xBF' && LC_ALL=C sed '1s/^\xEF\xBB\xBF//' "tests/fixtures/batch_$calc.expected.csv"; } >"$expected"
+        gb=yes
+        ;;
     *) cp "tests/fixtures/$base.expected.csv" "$expected"; gb=no ;;
     esac
     chinese=构件表_${base#batch_}.csv
@@ -120,7 +123,7 @@ for input in tests/fixtures/batch_*.csv; do
     for system in linux windows; do
         [ $system = windows ] && [ $gb = yes ] && [ $windowsGb18030 = no ] && continue
         cmp -s "$work/$system/$base.csv" "$expected" ||
-            { diff "$work/$system/$base.csv" "$expected" | head -20 >"$log"; fail "$base: the $system answer differs from the expected one."; }
+            { diff "$work/$system/$base.csv" "$expected" | head -20 >"$log" || true; fail "$base: the $system answer differs from the expected one."; }
     done
     if [ $gb = yes ] && [ $windowsGb18030 = no ]; then
         # Each way refused alike; the answers are then kept out of the comparison below.

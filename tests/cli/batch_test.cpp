@@ -529,6 +529,9 @@ TEST(BatchProgram, RefusesACommandLineItCannotUse)
 
 TEST(BatchProgram, AFullOutputIsReportedInOneLine)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no full device to write to";
+#else
     const std::string err = testing::TempDir() + "/zentorra_batch_full_" + std::to_string(::getpid()) + ".txt";
     const std::string table = quoted(std::string(ZENTORRA_FIXTURES) + "/batch_slab.csv");
     for (const std::string& args : {std::string("--help"), std::string("-h"), "slab " + table}) {
@@ -539,6 +542,7 @@ TEST(BatchProgram, AFullOutputIsReportedInOneLine)
         EXPECT_EQ(said.rfind("zentorra-batch: cannot write ", 0), 0u) << args << ": " << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << args << ": " << said;
     }
+#endif
 }
 
 TEST(BatchProgram, RefusesALongRowOfCommasNamingItsLine)
