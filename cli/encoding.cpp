@@ -255,6 +255,8 @@ std::size_t Gb18030Decoder::decode(std::string_view bytes, std::string& out)
                 break;
             bad += length;
         }
+        if (bad == whole && !invalid)
+            bad = std::string_view::npos;
     }
     if (bad != std::string_view::npos)
         return bad < carried ? 0 : bad - carried;
