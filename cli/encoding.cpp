@@ -4,8 +4,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
 #include <stdexcept>
+
+#ifdef _WIN32
+#include "platform.h"
+#else
+#include <iconv.h>
+#endif
 
 namespace zentorra::batch {
 
@@ -37,10 +42,14 @@ std::string_view joinCarried(std::string& carry, std::string_view bytes, std::st
     return joined;
 }
 
+#ifndef _WIN32
 iconv_t handle(void* descriptor)
 {
     return static_cast<iconv_t>(descriptor);
 }
+
+void* const kNoDescriptor = reinterpret_cast<void*>(static_cast<std::intptr_t>(-1));
+#endif
 
 } // namespace
 
@@ -172,9 +181,106 @@ void EncodingSniffer::finish()
         decide(carry_.empty() ? Encoding::Utf8 : Encoding::Gb18030);
 }
 
+std::size_t wholeGb18030Prefix(std::string_view bytes, bool& invalid)
+{
+    invalid = false;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    const auto lead = [](unsigned char b) { return b >= 0x81 && b <= 0xFE; };
+    const auto digit = [](unsigned char b) { return b >= 0x30 && b <= 0x39; };
+    std::size_t at = 0;
+    while (at < size) {
+        std::size_t length = 1;
+        bool valid = true;
+        if (p[at] >= 0x80) {
+            // The bytes there must each fit their place, even when the character is cut off.
+            const std::size_t left = size - at;
+            valid = lead(p[at]);
+            if (valid && left >= 2) {
+                if (digit(p[at + 1])) {
+                    length = 4;
+                    valid = (left < 3 || lead(p[at + 2])) && (left < 4 || digit(p[at + 3]));
+                } else {
+                    length = 2;
+                    valid = (p[at + 1] >= 0x40 && p[at + 1] <= 0x7E) || (p[at + 1] >= 0x80 && p[at + 1] <= 0xFE);
+                }
+            } else {
+                length = 2;
+            }
+            if (!valid) {
+                invalid = true;
+                return at;
+            }
+            if (length > left)
+                return at;
+        }
+        at += length;
+    }
+    return at;
+}
+
+#ifdef _WIN32
+
+bool gb18030Available()
+{
+    static const bool available = systemDecodesGb18030();
+    return available;
+}
+
+Gb18030Decoder::Gb18030Decoder() : descriptor_(nullptr)
+{
+    if (!gb18030Available())
+        throw std::runtime_error("this system cannot decode GB18030");
+}
+
+Gb18030Decoder::~Gb18030Decoder() = default;
+
+std::size_t Gb18030Decoder::decode(std::string_view bytes, std::string& out)
+{
+    std::string joined;
+    const std::size_t carried = pending_.size();
+    const std::string_view text = joinCarried(pending_, bytes, joined);
+    bool invalid = false;
+    const std::size_t whole = wholeGb18030Prefix(text, invalid);
+    std::size_t bad = invalid ? whole : std::string_view::npos;
+    if (!appendGb18030AsUtf8(text.substr(0, whole), out)) {
+        // Well formed yet refused: the first character the converter refuses, found one at a time.
+        bad = 0;
+        while (bad < whole) {
+            // Whole characters only here: a byte above ASCII leads two bytes, or four when a digit follows.
+            const std::size_t length = static_cast<unsigned char>(text[bad]) < 0x80   ? 1
+                                       : text[bad + 1] >= '0' && text[bad + 1] <= '9' ? 4
+                                                                                      : 2;
+            if (!appendGb18030AsUtf8(text.substr(bad, length), out))
+                break;
+            bad += length;
+        }
+        if (bad == whole && !invalid)
+            bad = std::string_view::npos;
+    }
+    if (bad != std::string_view::npos)
+        return bad < carried ? 0 : bad - carried;
+    pending_.assign(text.substr(whole));
+    return std::string_view::npos;
+}
+
+#else
+
+bool gb18030Available()
+{
+    static const bool available = [] {
+        const iconv_t probe = iconv_open("UTF-8", "GB18030");
+        if (probe == handle(kNoDescriptor))
+            return false;
+        iconv_close(probe);
+        return true;
+    }();
+    return available;
+}
+
 Gb18030Decoder::Gb18030Decoder() : descriptor_(iconv_open("UTF-8", "GB18030"))
 {
-    if (descriptor_ == reinterpret_cast<void*>(static_cast<std::intptr_t>(-1)))
+    if (descriptor_ == kNoDescriptor)
         throw std::runtime_error(std::string("the C library cannot decode GB18030: ") + std::strerror(errno));
 }
 
@@ -213,6 +319,8 @@ std::size_t Gb18030Decoder::decode(std::string_view bytes, std::string& out)
     return std::string_view::npos;
 }
 
+#endif
+
 DecodingSource::DecodingSource(ByteSource& raw, Encoding encoding) : raw_(raw), forced_(encoding), mode_(encoding)
 {
     if (mode_ == Encoding::Gb18030)
@@ -245,6 +353,8 @@ std::size_t DecodingSource::read(char* buffer, std::size_t size)
 
 std::string DecodingSource::describe() const
 {
+    if (noConverter_)
+        return std::string("the table is in GB18030, and this system has no converter for it");
     std::string what;
     if (forced_ == Encoding::Utf8)
         what = "the text is not UTF-8";
@@ -300,6 +410,11 @@ void DecodingSource::settleByLookingAhead()
 
 void DecodingSource::beginGb18030()
 {
+    if (!gb18030Available()) {
+        noConverter_ = true;
+        stop();
+        return;
+    }
     decoder_.emplace();
     bomOwed_ = !delivered_;
 }

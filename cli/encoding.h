@@ -69,7 +69,18 @@ private:
     std::string carry_; // a sequence cut off at the end of the last piece
 };
 
-// GB18030 to UTF-8 through the C library's iconv, a piece at a time.
+// The length of the longest start of `bytes` made of whole GB18030 characters by their byte
+// structure alone: one byte 00-7F; two, 81-FE then 40-7E or 80-FE; four, 81-FE, 30-39, 81-FE,
+// 30-39. `invalid` is set when the bytes after it are no character whatever follows; otherwise
+// they are the start of one cut off by the end of `bytes`.
+std::size_t wholeGb18030Prefix(std::string_view bytes, bool& invalid);
+
+// Whether this system has a converter for GB18030 (Wine, for one, lacks Windows' code page for
+// it). Without one, a table in GB18030 is refused rather than misread.
+bool gb18030Available();
+
+// GB18030 to UTF-8 through the system's converter (the C library's iconv; Windows' own code page
+// elsewhere), a piece at a time. Only where gb18030Available().
 class Gb18030Decoder {
 public:
     Gb18030Decoder();
@@ -108,7 +119,8 @@ public:
     // True once the reader has taken every byte before a sequence that is no text in the
     // encoding, so that its failure is that sequence's.
     bool reachedBadText() const { return reachedBadText_; }
-    // The line of that sequence, and "line 7: the text is neither UTF-8 nor GB18030".
+    // The line of that sequence, and "line 7: the text is neither UTF-8 nor GB18030"; or, for a
+    // table in GB18030 where the system cannot decode it, a line that says so.
     std::size_t badLine() const { return badLine_; }
     std::string describe() const;
 
@@ -145,6 +157,7 @@ private:
     std::size_t badLine_ = 0;
     bool notTextOwed_ = false; // the byte that is never UTF-8, still to be handed over
     bool reachedBadText_ = false;
+    bool noConverter_ = false; // the table is GB18030 and the system cannot decode it
 };
 
 } // namespace zentorra::batch

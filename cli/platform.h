@@ -1,9 +1,10 @@
 #pragma once
 
 // What the batch command needs from the system that Windows does differently: the command line
-// and file names in UTF-8, and standard streams that pass bytes through unchanged (its C runtime
-// would otherwise turn "\n" into "\r\n" on output and "\r\n" into "\n" on input, and stop reading
-// at a Ctrl-Z byte), so that a table gives the same bytes on every system.
+// and file names in UTF-8, GB18030 through the system's own converter, and standard streams that
+// pass bytes through unchanged (its C runtime would otherwise turn "\n" into "\r\n" on output and
+// "\r\n" into "\n" on input, and stop reading at a Ctrl-Z byte), so that a table gives the same
+// bytes on every system.
 
 #include <cerrno>
 #include <cstdio>
@@ -52,6 +53,33 @@ inline std::string utf8FromWide(std::wstring_view wide)
 }
 
 } // namespace detail
+#endif
+
+#ifdef _WIN32
+// Windows' code page for GB18030. Not every Windows-like system has it (Wine has none).
+inline constexpr UINT kGb18030CodePage = 54936;
+
+inline bool systemDecodesGb18030()
+{
+    return ::IsValidCodePage(kGb18030CodePage) != 0;
+}
+
+// Appends `bytes`, whole GB18030 characters, to `out` as UTF-8. False, with `out` unchanged, when
+// any of them is no GB18030 text.
+inline bool appendGb18030AsUtf8(std::string_view bytes, std::string& out)
+{
+    if (bytes.empty())
+        return true;
+    const int length = static_cast<int>(bytes.size());
+    const int size = ::MultiByteToWideChar(kGb18030CodePage, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
+    if (size <= 0)
+        return false;
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    if (::MultiByteToWideChar(kGb18030CodePage, MB_ERR_INVALID_CHARS, bytes.data(), length, wide.data(), size) != size)
+        return false;
+    out += detail::utf8FromWide(wide);
+    return true;
+}
 #endif
 
 // Standard input, output and error in binary mode: bytes in and out exactly as the table has them.

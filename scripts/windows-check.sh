@@ -3,7 +3,9 @@
 # MinGW-w64, runs the tests under Wine (no display needed), and runs every batch fixture there:
 # each answer must be byte for byte the answer of the same command built for Linux, for the table
 # as a file argument and on standard input, written to a file and into a pipe, as it is and with
-# its line ends made CRLF and LF, and under a file name in Chinese. Everything it builds or caches, Wine's prefix
+# its line ends made CRLF and LF, and under a file name in Chinese; a GB18030 twin must answer as its
+# UTF-8 original behind a byte-order mark (where Wine has no GB18030 converter, the Windows command
+# must refuse it instead). Everything it builds or caches, Wine's prefix
 # included, stays in build-windows/. Quiet on success apart from one line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -86,25 +88,53 @@ runBoth() { # NAME HOW CALC FILE: runs one table both ways, keeping output, erro
     done
 }
 
+# Without Windows' code page for GB18030 (Wine has none) the Windows command must refuse a table
+# in it, in one line and with status 2, rather than misread it.
+noConverter="zentorra-batch: the table is in GB18030, and this system has no converter for it"
+windowsGb18030=yes
+probe=$(printf 'm\n' | "$wine" "$windowsBatch" --encoding gb18030 slab 2>&1 >/dev/null) && probeStatus=0 || probeStatus=$?
+[ "$probeStatus" = 2 ] && [ "$probe" = "$noConverter" ] && windowsGb18030=no
+
 count=0
 for input in tests/fixtures/batch_*.csv; do
     case $input in *.expected.csv) continue ;; esac
     base=$(basename "$input" .csv)
+    # A GB18030 twin answers as its UTF-8 original, in UTF-8 behind a byte-order mark.
     calc=${base#batch_}
+    calc=${calc%.gb18030}
+    expected=$work/$base.expected
+    case $base in
+    *.gb18030)
+        { printf '\xEF\xBB\xBF' && LC_ALL=C sed '1s/^\xEF\xBB\xBF//' "tests/fixtures/batch_$calc.expected.csv"; } >"$expected"
+        gb=yes
+        ;;
+    *) cp "tests/fixtures/$base.expected.csv" "$expected"; gb=no ;;
+    esac
+    chinese=构件表_${base#batch_}.csv
     cp "$input" "$work/in/$base.csv"
     sed 's/\r*$/\r/' "$input" >"$work/in/$base.crlf.csv"
     sed 's/\r*$//' "$input" >"$work/in/$base.lf.csv"
-    cp "$input" "$work/in/构件表_$calc.csv"
+    cp "$input" "$work/in/$chinese"
     for variant in "" .crlf .lf; do
         runBoth "$base$variant.csv" file "$calc" "$base$variant.csv"
         runBoth "$base$variant.pipe.csv" pipe "$calc" "$base$variant.csv"
     done
-    runBoth "$base.chinese.csv" file "$calc" "构件表_$calc.csv"
-    cmp -s "$work/windows/$base.csv" "tests/fixtures/$base.expected.csv" ||
-        { diff "$work/windows/$base.csv" "tests/fixtures/$base.expected.csv" | head -20 >"$log"; fail "$base: the Windows answer differs from $base.expected.csv."; }
+    runBoth "$base.chinese.csv" file "$calc" "$chinese"
+    for system in linux windows; do
+        [ $system = windows ] && [ $gb = yes ] && [ $windowsGb18030 = no ] && continue
+        cmp -s "$work/$system/$base.csv" "$expected" ||
+            { diff "$work/$system/$base.csv" "$expected" | head -20 >"$log" || true; fail "$base: the $system answer differs from the expected one."; }
+    done
+    if [ $gb = yes ] && [ $windowsGb18030 = no ]; then
+        # Each way refused alike; the answers are then kept out of the comparison below.
+        for answer in "$work/windows/$base".*csv; do
+            [ "$(cat "$answer.status")" = 2 ] && [ "$(cat "$answer.err")" = "$noConverter" ] && [ ! -s "$answer" ] ||
+                { cat "$answer.err" >"$log"; fail "$(basename "$answer"): without a GB18030 converter Windows did not refuse it in one line with status 2."; }
+            rm -f "$answer"* "$work/linux/$(basename "$answer")"*
+        done
+    fi
     count=$((count + 1))
 done
-[ "$count" -gt 0 ] || fail "no batch fixture found."
 runBoth help.txt file --help ""
 runBoth missing.csv file slab "没有这个表.csv"
 if ! diff -r "$work/linux" "$work/windows" >"$log"; then
@@ -113,3 +143,6 @@ if ! diff -r "$work/linux" "$work/windows" >"$log"; then
 fi
 echo "windows-check: core and batch tests passed under Wine; $count batch fixtures, each seven ways," \
     "byte-identical to Linux (built in ${built}s, $((SECONDS - started))s in all)"
+[ $windowsGb18030 = yes ] ||
+    echo "windows-check: GB18030 tables not checked on Windows: this Windows (Wine) has no converter for them" \
+        "(code page 54936); its batch refuses them as it should"

@@ -21,6 +21,7 @@
 #endif
 
 #include "cli/batch.h"
+#include "cli/encoding.h"
 #include "core/numeric.h"
 
 namespace zentorra::batch {
@@ -476,6 +477,8 @@ TEST(BatchProgram, PassesLineEndsAndControlBytesThrough)
 
 TEST(BatchProgram, ReadsGb18030FromAFileARedirectOrAPipe)
 {
+    if (!gb18030Available())
+        GTEST_SKIP() << "this system has no GB18030 converter (Wine lacks code page 54936)";
     const std::string path = std::string(ZENTORRA_FIXTURES) + "/batch_shear.gb18030.csv";
     const std::string expected = "\xEF\xBB\xBF" + fixture("batch_shear.expected.csv");
     for (const bool piped : {false, true}) {

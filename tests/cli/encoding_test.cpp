@@ -16,6 +16,7 @@ namespace zentorra::batch {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr const char* kNoConverter = "this system has no GB18030 converter (Wine lacks code page 54936)";
 
 std::string fixture(const std::string& name)
 {
@@ -75,6 +76,8 @@ class Gb18030Twins : public testing::TestWithParam<std::tuple<const char*, Route
 // its UTF-8 original, in UTF-8 with a byte-order mark, told from the text or forced.
 TEST_P(Gb18030Twins, AnswerAsTheirUtf8Original)
 {
+    if (!gb18030Available())
+        GTEST_SKIP() << kNoConverter;
     const auto [calc, route] = GetParam();
     const std::string twin = fixture("batch_" + std::string(calc) + ".gb18030.csv");
     const std::string expected = withBom(fixture("batch_" + std::string(calc) + ".expected.csv"));
@@ -100,6 +103,7 @@ struct DecodeCase {
     int status;
     std::string output; // the answer, or what was written before the refusal
     std::string error;
+    bool needsGb18030 = true;
 };
 
 class Decoding : public testing::TestWithParam<DecodeCase> {};
@@ -107,6 +111,8 @@ class Decoding : public testing::TestWithParam<DecodeCase> {};
 TEST_P(Decoding, GivesTheSameAnswerFromAFileOrAPipe)
 {
     const DecodeCase& c = GetParam();
+    if (c.needsGb18030 && !gb18030Available())
+        GTEST_SKIP() << kNoConverter;
     for (const Route route : {Route::File, Route::Pipe}) {
         const CommandRun run = runWith(route, c.args, c.input);
         const char* from = route == Route::File ? "file" : "pipe";
@@ -121,8 +127,13 @@ const std::string kSlabHeader = "m,C1,C2,y,r,x,fault\n";
 INSTANTIATE_TEST_SUITE_P(
     Cases, Decoding,
     testing::Values(
-        DecodeCase{
-            "UTF-8 stays as it is", {"slab"}, "m,C1,C2\n1,C20,Ⅰ\n", 0, kSlabHeader + "1,C20,Ⅰ,0.081,0.957,-143,\n"},
+        DecodeCase{"UTF-8 stays as it is",
+                   {"slab"},
+                   "m,C1,C2\n1,C20,Ⅰ\n",
+                   0,
+                   kSlabHeader + "1,C20,Ⅰ,0.081,0.957,-143,\n",
+                   "",
+                   false},
         DecodeCase{"GBK gains a byte-order mark",
                    {"slab"},
                    "m,C1,C2\n1,C20,\xA2\xF1\n",
@@ -145,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    withBom("m,y,r,x,fault\n1,,,,division-by-zero\n"),
                    "line 3: the text is not UTF-8, though the table began as UTF-8 (--encoding gb18030 reads it as "
-                   "GB18030)"},
+                   "GB18030)",
+                   false},
         DecodeCase{"neither, after good rows",
                    {"slab"},
                    "m\r\n1\r\n\r\n\x80\r\n",
@@ -177,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "m\n1\n\xCA\xC7\n",
                    2,
                    "m,y,r,x,fault\n1,,,,division-by-zero\n",
-                   "line 3: the text is not UTF-8"},
+                   "line 3: the text is not UTF-8",
+                   false},
         // 是 in UTF-8 is E6 98 AF: E6 98 is a GB18030 character, AF before a line end is none.
         DecodeCase{"GB18030 forced on UTF-8",
                    {"--encoding=gbk", "slab"},
@@ -190,15 +203,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "m\n1\n",
                    0,
                    withBom("m,y,r,x,fault\n1,,,,division-by-zero\n")},
-        DecodeCase{"no name", {"slab", "--encoding"}, "m\n", 2, "", "--encoding needs a name: utf-8 or gb18030"},
+        DecodeCase{"no name", {"slab", "--encoding"}, "m\n", 2, "", "--encoding needs a name: utf-8 or gb18030", false},
         DecodeCase{"an unknown name",
                    {"--encoding", "latin1", "slab"},
                    "m\n",
                    2,
                    "",
-                   "unknown encoding \"latin1\" (utf-8 or gb18030)"},
-        DecodeCase{
-            "given twice", {"--encoding=gbk", "--encoding=gbk", "slab"}, "m\n", 2, "", "--encoding is given twice"}));
+                   "unknown encoding \"latin1\" (utf-8 or gb18030)",
+                   false},
+        DecodeCase{"given twice",
+                   {"--encoding=gbk", "--encoding=gbk", "slab"},
+                   "m\n",
+                   2,
+                   "",
+                   "--encoding is given twice",
+                   false}));
 
 // The decision rests on the bytes alone, never on how the stream happens to be cut into pieces: a
 // byte UTF-8 does not allow decides for GB18030 only when it starts inside the window.
@@ -253,6 +272,8 @@ std::string decodedThrough(ByteSource& raw, Encoding encoding, bool& reachedBadT
 // GB18030 as its text behind a byte-order mark.
 TEST(Decoding, GivesUtf8OrStopsWhateverTheBytes)
 {
+    if (!gb18030Available())
+        GTEST_SKIP() << kNoConverter;
     const std::string utf8Pieces[] = {"a", ",", "\n", "\r\n", "\"", "是", "Ⅱ", "φ8", "\xEF\xBB\xBF"};
     const std::string gbPieces[] = {"a", ",", "\n", "\r\n", "\xCA\xC7", "\xA2\xF2", "\xC4\xA3", "\x84\x31\x95\x33"};
     const std::string strays[] = {"\x80", "\xFF", "\xE6\x98", "\xCA", "\xC0\x80"};
@@ -294,6 +315,64 @@ TEST(Decoding, GivesUtf8OrStopsWhateverTheBytes)
     }
 }
 
+// Where the converter on Windows takes its pieces: whole characters by the byte structure alone,
+// a character cut off by the end kept back, and the first byte that fits no character found.
+TEST(Gb18030Structure, SplitsWholeCharactersFromTheRest)
+{
+    struct Case {
+        std::string bytes;
+        std::size_t whole;
+        bool invalid;
+    };
+    const std::vector<Case> cases{
+        {"", 0, false},
+        {"a,\n", 3, false},
+        {"\xCA\xC7\xA2\xF1", 4, false},                 // two-byte characters
+        {"\x81\x40\xFE\x7E\x81\x80\xFE\xFE", 8, false}, // the trail byte's edges
+        {"a\x84\x31\x95\x33"
+         "b",
+         6, false},              // a four-byte character
+        {"a\xCA", 1, false},     // cut after the lead byte
+        {"a\x84\x31", 1, false}, // cut inside four bytes
+        {"a\x84\x31\x95", 1, false},
+        {"a\x80"
+         "b",
+         1, true}, // no lead byte
+        {"a\xFF", 1, true},
+        {"\xCA\x7F", 0, true}, // no trail byte
+        {"\xCA\xFF", 0, true},
+        {"\xCA\x20", 0, true},
+        {"\x84\x31\x30", 0, true}, // the third byte of four is no lead byte
+        {"\x84\x31\x95\x41", 0, true},
+        {"\xCA\xC7\x84\x31\x95\x3A", 2, true},
+    };
+    for (const Case& c : cases) {
+        bool invalid = false;
+        EXPECT_EQ(wholeGb18030Prefix(c.bytes, invalid), c.whole) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(invalid, c.invalid) << testing::PrintToString(c.bytes);
+    }
+}
+
+// Where the system cannot decode GB18030, a table that needs it is refused in one line, before any
+// answer, whether forced or told from the text; UTF-8 reads as ever.
+TEST(Decoding, WithoutAConverterGb18030IsRefused)
+{
+    if (gb18030Available())
+        GTEST_SKIP() << "this system decodes GB18030";
+    const std::string refusal = "the table is in GB18030, and this system has no converter for it";
+    for (const Route route : {Route::File, Route::Pipe}) {
+        for (const std::vector<std::string_view>& args :
+             {std::vector<std::string_view>{"slab"}, std::vector<std::string_view>{"--encoding", "gb18030", "slab"}}) {
+            const CommandRun run = runWith(route, args, "m,C1,C2\n1,C20,\xA2\xF1\n");
+            EXPECT_EQ(run.status, kExitUnusable);
+            EXPECT_EQ(run.output, "");
+            EXPECT_EQ(run.error, refusal);
+        }
+        const CommandRun utf8 = runWith(route, {"slab"}, "m,C1,C2\n1,C20,Ⅰ\n");
+        EXPECT_EQ(utf8.status, kExitDone) << utf8.error;
+    }
+}
+
 // A table that turns from UTF-8 to something else far down is refused at that line, with every
 // row before it answered.
 TEST(Decoding, ALateByteThatIsNotUtf8IsRefusedAtItsLine)
@@ -315,6 +394,8 @@ TEST(Decoding, ALateByteThatIsNotUtf8IsRefusedAtItsLine)
 // reads right, but its answer comes without the byte-order mark a file's answer has.
 TEST(Decoding, APipeHoldsOnlyTheFirstMiBOfPlainAscii)
 {
+    if (!gb18030Available())
+        GTEST_SKIP() << kNoConverter;
     // Blank lines are plain ASCII and no rows.
     const std::string table = "m,C1,C2\n1,C20,I\n" + std::string(DecodingSource::kAsciiHeld, '\n') + "1,C20,\xA2\xF1\n";
     const CommandRun fromFile = runWith(Route::File, {"slab"}, table);
