@@ -14,6 +14,8 @@
 
 namespace zentorra {
 
+class SheetRecorder;
+
 class Fields {
 public:
     virtual ~Fields() = default;
@@ -32,6 +34,9 @@ public:
 
     // A modal message box with an OK button; returns when the user has closed it.
     virtual void message(std::string_view text) = 0;
+
+    // Where the running calculation writes its sheet, or nullptr when nobody asked for one.
+    virtual SheetRecorder* sheetRecorder() const { return nullptr; }
 };
 
 // Conversions of a control's current text. A fault they raise names the control, so that the

@@ -3,7 +3,7 @@
 # Usage: scripts/setup.sh [extra-package...]
 set -euo pipefail
 
-packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev fonts-arphic-uming fonts-arphic-ukai "$@")
+packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev fonts-arphic-uming fonts-arphic-ukai poppler-utils "$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,85 @@
+#include "sheet.h"
+
+namespace zentorra {
+
+std::string stepText(const SheetStep& step)
+{
+    if (step.kind != SheetStep::Kind::Formula)
+        return step.formula;
+    std::string line = step.symbol;
+    if (!step.formula.empty())
+        line += " = " + step.formula;
+    if (!step.substituted.empty() && step.substituted != step.formula)
+        line += " = " + step.substituted;
+    line += " = " + step.value;
+    if (!step.unit.empty())
+        line += " " + step.unit;
+    if (!step.note.empty())
+        line += "（" + step.note + "）";
+    return line;
+}
+
+void SheetRecorder::begin(std::string_view title, std::string_view calculation)
+{
+    Sheet fresh;
+    fresh.program = std::move(sheet_.program);
+    fresh.dateTime = std::move(sheet_.dateTime);
+    fresh.row = sheet_.row;
+    fresh.member = std::move(sheet_.member);
+    fresh.title = title;
+    fresh.calculation = calculation;
+    sheet_ = std::move(fresh);
+    started_ = true;
+}
+
+void SheetRecorder::input(std::string_view name, std::string_view symbol, std::string_view value, std::string_view unit)
+{
+    sheet_.inputs.push_back({std::string(name), std::string(symbol), std::string(value), std::string(unit)});
+}
+
+void SheetRecorder::step(std::string_view symbol, std::string_view formula, std::string_view substituted,
+                         std::string_view value, std::string_view unit, std::string_view note)
+{
+    sheet_.steps.push_back({SheetStep::Kind::Formula, std::string(symbol), std::string(formula),
+                            std::string(substituted), std::string(value), std::string(unit), std::string(note)});
+}
+
+void SheetRecorder::branch(std::string_view sentence)
+{
+    SheetStep step;
+    step.kind = SheetStep::Kind::Branch;
+    step.formula = sentence;
+    sheet_.steps.push_back(std::move(step));
+}
+
+void SheetRecorder::message(std::string_view text)
+{
+    SheetStep step;
+    step.kind = SheetStep::Kind::Message;
+    step.formula = text;
+    sheet_.steps.push_back(std::move(step));
+}
+
+void SheetRecorder::result(std::string_view name, std::string_view symbol, std::string_view value,
+                           std::string_view unit)
+{
+    sheet_.results.push_back({std::string(name), std::string(symbol), std::string(value), std::string(unit)});
+}
+
+void SheetRecorder::section(const SheetSection& section)
+{
+    sheet_.section = section;
+}
+
+void SheetRecorder::fault(std::string_view message)
+{
+    sheet_.fault = message;
+}
+
+void SheetRecorder::clear()
+{
+    sheet_ = Sheet{};
+    started_ = false;
+}
+
+} // namespace zentorra
