@@ -1,5 +1,12 @@
 #include "sheet.h"
 
+#include <chrono>
+#include <ctime>
+
+#ifndef ZENTORRA_VERSION
+#define ZENTORRA_VERSION ""
+#endif
+
 namespace zentorra {
 
 std::string stepText(const SheetStep& step)
@@ -19,17 +26,37 @@ std::string stepText(const SheetStep& step)
     return line;
 }
 
+namespace {
+
+// Local time to the minute, "2024-05-01 14:03".
+std::string now()
+{
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
+    localtime_r(&t, &local);
+#endif
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+} // namespace
+
 void SheetRecorder::begin(std::string_view title, std::string_view calculation)
 {
     Sheet fresh;
-    fresh.program = std::move(sheet_.program);
-    fresh.dateTime = std::move(sheet_.dateTime);
+    fresh.program = std::string("Zentorra ") + ZENTORRA_VERSION;
+    fresh.dateTime = now();
     fresh.row = sheet_.row;
     fresh.member = std::move(sheet_.member);
     fresh.title = title;
     fresh.calculation = calculation;
     sheet_ = std::move(fresh);
     started_ = true;
+    ++runs_;
 }
 
 void SheetRecorder::input(std::string_view name, std::string_view symbol, std::string_view value, std::string_view unit)

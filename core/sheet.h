@@ -61,8 +61,8 @@ struct SheetSection {
 struct Sheet {
     std::string title;       // "单向板配筋计算书"
     std::string calculation; // short name for files: "slab"
-    std::string program;     // program name and version
-    std::string dateTime;    // "2024-05-01 14:03"
+    std::string program;     // program name and version: "Zentorra 0.1"
+    std::string dateTime;    // local time the run began: "2024-05-01 14:03"
     int row = 0;             // the table row of a batch sheet, counted from 1; 0 for a window's
     std::string member;      // the member name of a batch row; may be empty
     std::vector<SheetQuantity> inputs;
@@ -80,7 +80,8 @@ std::string stepText(const SheetStep& step);
 // when it reads them and its steps as they run, so a fault leaves the steps up to it.
 class SheetRecorder {
 public:
-    // A fresh sheet for the next run; the heading fields other than title are kept.
+    // A fresh sheet for the next run, stamped with the program and the time; the row and member
+    // of a batch sheet are kept.
     void begin(std::string_view title, std::string_view calculation);
 
     void input(std::string_view name, std::string_view symbol, std::string_view value, std::string_view unit);
@@ -94,6 +95,8 @@ public:
 
     // Whether the sheet holds a run: begin() was called since construction or clear().
     bool hasSheet() const { return started_; }
+    // How many runs have begun: a handler that began none has no fault to record.
+    int runs() const { return runs_; }
     const Sheet& sheet() const { return sheet_; }
     Sheet& sheet() { return sheet_; }
     void clear();
@@ -101,6 +104,7 @@ public:
 private:
     Sheet sheet_;
     bool started_ = false;
+    int runs_ = 0;
 };
 
 } // namespace zentorra

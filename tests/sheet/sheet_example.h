@@ -10,9 +10,8 @@ namespace zentorra::sheet::testing {
 inline Sheet doublyReinforcedBeam()
 {
     SheetRecorder r;
-    r.sheet().program = "Zentorra 0.1";
-    r.sheet().dateTime = "2024-05-01 14:03";
     r.begin("矩形梁配筋计算书（工况一）", "beam");
+    r.sheet().dateTime = "2024-05-01 14:03";
     r.input("梁高", "h", "500", "mm");
     r.input("梁宽", "b", "250", "mm");
     r.input("受压钢筋保护层", "a′", "35", "mm");
