@@ -1,5 +1,7 @@
 #include "sheet.h"
 
+#include "numeric.h"
+
 #include <chrono>
 #include <ctime>
 
@@ -8,6 +10,11 @@
 #endif
 
 namespace zentorra {
+
+std::string sheetNumber(double value)
+{
+    return RealText(value);
+}
 
 std::string stepText(const SheetStep& step)
 {
@@ -54,21 +61,65 @@ void SheetRecorder::begin(std::string_view title, std::string_view calculation)
     fresh.member = std::move(sheet_.member);
     fresh.title = title;
     fresh.calculation = calculation;
+    if (carrying_) {
+        fresh.inputs = std::move(carried_.inputs);
+        fresh.steps = std::move(carried_.steps);
+        fresh.section = std::move(carried_.section);
+        carried_ = Sheet{};
+        carrying_ = false;
+    }
     sheet_ = std::move(fresh);
     started_ = true;
     ++runs_;
 }
 
+Sheet& SheetRecorder::target()
+{
+    return carrying_ ? carried_ : sheet_;
+}
+
+void SheetRecorder::beginCarried()
+{
+    carried_ = Sheet{};
+    carrying_ = true;
+}
+
 void SheetRecorder::input(std::string_view name, std::string_view symbol, std::string_view value, std::string_view unit)
 {
-    sheet_.inputs.push_back({std::string(name), std::string(symbol), std::string(value), std::string(unit)});
+    target().inputs.push_back({{}, std::string(name), std::string(symbol), std::string(value), std::string(unit)});
+}
+
+void SheetRecorder::input(std::string_view control, std::string_view value)
+{
+    for (const SheetQuantity& known : target().inputs)
+        if (known.control == control)
+            return;
+    target().inputs.push_back({std::string(control), {}, {}, std::string(value), {}});
+}
+
+void SheetRecorder::result(std::string_view control, std::string_view value)
+{
+    // A control written twice shows its last text.
+    for (SheetQuantity& known : sheet_.results)
+        if (known.control == control) {
+            known.value = value;
+            return;
+        }
+    sheet_.results.push_back({std::string(control), {}, {}, std::string(value), {}});
+}
+
+void SheetRecorder::picked(std::string_view list, std::string_view entry, std::string_view symbol, double value,
+                           std::string_view unit)
+{
+    target().inputs.push_back(
+        {std::string(list), std::string(entry), std::string(symbol), sheetNumber(value), std::string(unit)});
 }
 
 void SheetRecorder::step(std::string_view symbol, std::string_view formula, std::string_view substituted,
                          std::string_view value, std::string_view unit, std::string_view note)
 {
-    sheet_.steps.push_back({SheetStep::Kind::Formula, std::string(symbol), std::string(formula),
-                            std::string(substituted), std::string(value), std::string(unit), std::string(note)});
+    target().steps.push_back({SheetStep::Kind::Formula, std::string(symbol), std::string(formula),
+                              std::string(substituted), std::string(value), std::string(unit), std::string(note)});
 }
 
 void SheetRecorder::branch(std::string_view sentence)
@@ -76,7 +127,7 @@ void SheetRecorder::branch(std::string_view sentence)
     SheetStep step;
     step.kind = SheetStep::Kind::Branch;
     step.formula = sentence;
-    sheet_.steps.push_back(std::move(step));
+    target().steps.push_back(std::move(step));
 }
 
 void SheetRecorder::message(std::string_view text)
@@ -84,18 +135,18 @@ void SheetRecorder::message(std::string_view text)
     SheetStep step;
     step.kind = SheetStep::Kind::Message;
     step.formula = text;
-    sheet_.steps.push_back(std::move(step));
+    target().steps.push_back(std::move(step));
 }
 
 void SheetRecorder::result(std::string_view name, std::string_view symbol, std::string_view value,
                            std::string_view unit)
 {
-    sheet_.results.push_back({std::string(name), std::string(symbol), std::string(value), std::string(unit)});
+    sheet_.results.push_back({{}, std::string(name), std::string(symbol), std::string(value), std::string(unit)});
 }
 
 void SheetRecorder::section(const SheetSection& section)
 {
-    sheet_.section = section;
+    target().section = section;
 }
 
 void SheetRecorder::fault(std::string_view message)
@@ -106,6 +157,8 @@ void SheetRecorder::fault(std::string_view message)
 void SheetRecorder::clear()
 {
     sheet_ = Sheet{};
+    carried_ = Sheet{};
+    carrying_ = false;
     started_ = false;
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fields.h"
+
 namespace zentorra {
 
 // The design basis every sheet names.
@@ -17,10 +19,11 @@ inline constexpr std::string_view kDesignBasis = "水工混凝土结构设计规
 
 // An input as the calculation read it, or a result as the window shows it.
 struct SheetQuantity {
-    std::string name;   // the label the engineer knows it by: "板的厚度"
-    std::string symbol; // "h"
-    std::string value;  // "120"
-    std::string unit;   // "mm"; empty for a coefficient or a text
+    std::string control; // the control it was read from or written to; empty for none
+    std::string name;    // the label the engineer knows it by: "板的厚度"
+    std::string symbol;  // "h"
+    std::string value;   // "120"
+    std::string unit;    // "mm"; empty for a coefficient or a text
 };
 
 // One entry of the calculation, in the order it ran.
@@ -72,6 +75,9 @@ struct Sheet {
     std::string fault; // the message the window gave when the calculation stopped; empty when it completed
 };
 
+// A number in a step as the fields show numbers (RealText).
+std::string sheetNumber(double value);
+
 // A step as one line of text: "h0 = h − a = 120 − 20 = 100 mm（note）"; the sentence of a branch or
 // a message as it is. Both renderers write steps with it.
 std::string stepText(const SheetStep& step);
@@ -85,6 +91,12 @@ public:
     void begin(std::string_view title, std::string_view calculation);
 
     void input(std::string_view name, std::string_view symbol, std::string_view value, std::string_view unit);
+    // An input read from a control, or a result written to one: the window's wiring names it.
+    void input(std::string_view control, std::string_view value);
+    void result(std::string_view control, std::string_view value);
+    // A strength or area a list pick set: the list, the entry it shows, and the value used.
+    void picked(std::string_view list, std::string_view entry, std::string_view symbol, double value,
+                std::string_view unit);
     void step(std::string_view symbol, std::string_view formula, std::string_view substituted, std::string_view value,
               std::string_view unit, std::string_view note = {});
     void branch(std::string_view sentence);
@@ -92,6 +104,10 @@ public:
     void result(std::string_view name, std::string_view symbol, std::string_view value, std::string_view unit);
     void section(const SheetSection& section);
     void fault(std::string_view message);
+
+    // Steps a list pick computes for the next run (the shear's Vcb): what is recorded from here to
+    // the next begin() opens that run's sheet, replacing what an earlier pick recorded.
+    void beginCarried();
 
     // Whether the sheet holds a run: begin() was called since construction or clear().
     bool hasSheet() const { return started_; }
@@ -102,9 +118,31 @@ public:
     void clear();
 
 private:
+    Sheet& target();
+
     Sheet sheet_;
+    Sheet carried_;
+    bool carrying_ = false;
     bool started_ = false;
     int runs_ = 0;
 };
+
+// Reads a control with `read` (strictValue, leadingValue, ...) and, when a sheet is being
+// recorded, records the value used as an input; a control read again is recorded once.
+template <typename Read> Checked readInput(const Fields& fields, Read read, std::string_view control)
+{
+    const Checked value = read(fields, control);
+    if (SheetRecorder* sheet = fields.sheetRecorder())
+        sheet->input(control, sheetNumber(value.value()));
+    return value;
+}
+
+// Writes a result into its control and, when a sheet is being recorded, records it as shown.
+inline void showResult(Fields& fields, std::string_view control, std::string_view text)
+{
+    fields.setText(control, text);
+    if (SheetRecorder* sheet = fields.sheetRecorder())
+        sheet->result(control, text);
+}
 
 } // namespace zentorra

@@ -159,7 +159,7 @@ void writeSheet(std::string& out, const Sheet& sheet)
     for (const auto* quantities : {&sheet.inputs, &sheet.results}) {
         putSize(out, static_cast<std::uint32_t>(quantities->size()));
         for (const SheetQuantity& q : *quantities)
-            for (const std::string* text : {&q.name, &q.symbol, &q.value, &q.unit})
+            for (const std::string* text : {&q.control, &q.name, &q.symbol, &q.value, &q.unit})
                 putText(out, *text);
     }
     putSize(out, static_cast<std::uint32_t>(sheet.steps.size()));
@@ -198,7 +198,7 @@ bool readSheet(std::FILE* in, Sheet& sheet)
             return false;
         quantities->resize(n);
         for (SheetQuantity& q : *quantities)
-            for (std::string* text : {&q.name, &q.symbol, &q.value, &q.unit})
+            for (std::string* text : {&q.control, &q.name, &q.symbol, &q.value, &q.unit})
                 if (!read.text(*text))
                     return false;
     }
