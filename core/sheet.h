@@ -75,6 +75,30 @@ struct Sheet {
     std::string fault; // the message the window gave when the calculation stopped; empty when it completed
 };
 
+// How the window names a control's quantity; recorded inputs and results carry only the control.
+struct QuantityName {
+    std::string_view label;  // "板的厚度"
+    std::string_view symbol; // "h"
+    std::string_view unit;   // "mm"
+};
+
+// Gives every input and result recorded by control its label, symbol and unit from `describe`,
+// which returns false for a control it does not know; a pick's entry follows the list's label.
+template <typename Describe> void nameQuantities(Sheet& sheet, Describe describe)
+{
+    for (auto* quantities : {&sheet.inputs, &sheet.results})
+        for (SheetQuantity& q : *quantities) {
+            QuantityName name;
+            if (q.control.empty() || !describe(q.control, name))
+                continue;
+            q.name = q.name.empty() ? std::string(name.label) : std::string(name.label) + " " + q.name;
+            if (q.symbol.empty())
+                q.symbol = name.symbol;
+            if (q.unit.empty())
+                q.unit = name.unit;
+        }
+}
+
 // A number in a step as the fields show numbers (RealText).
 std::string sheetNumber(double value);
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
@@ -119,6 +120,20 @@ void SheetMenu::exportHtml()
     if (!file.open(QIODevice::WriteOnly) || file.write(html.data(), static_cast<qint64>(html.size())) < 0 ||
         !file.commit())
         MsgBox(&window_, QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString()));
+}
+
+SheetMenu* addSheetMenu(QMenuBar& bar, Form& form)
+{
+    const QString title = QStringLiteral("计算书");
+    QMenu* menu = nullptr;
+    for (QAction* action : bar.actions())
+        if (action->menu() && action->text().remove(QLatin1Char('&')) == title)
+            menu = action->menu();
+    if (!menu)
+        menu = bar.addMenu(title);
+    auto* sheets = new SheetMenu(*menu, form, form.sheets());
+    QObject::connect(&form, &Form::sheetRecorded, sheets, &SheetMenu::update);
+    return sheets;
 }
 
 } // namespace zentorra::ui

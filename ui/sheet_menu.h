@@ -9,6 +9,7 @@
 
 class QAction;
 class QMenu;
+class QMenuBar;
 class QWidget;
 
 namespace zentorra {
@@ -53,5 +54,11 @@ private:
     QAction* exportPdf_;
     QAction* exportHtml_;
 };
+
+class Form;
+
+// Fills the bar's menu 计算书, adding it when the bar has none, for the sheets of `form`: the
+// entries follow each calculation the form runs.
+SheetMenu* addSheetMenu(QMenuBar& bar, Form& form);
 
 } // namespace zentorra::ui

@@ -278,16 +278,26 @@ QWidget* Form::control(std::string_view name) const
 
 void Form::run(const std::function<void()>& handler)
 {
+    const int runsBefore = recorder_.runs();
+    QPointer<Form> alive(this);
     try {
         handler();
     } catch (const CalcFault& fault) {
-        reportFault(fault);
+        const std::string message = reportFault(fault);
+        if (alive)
+            completeSheet(runsBefore, message);
+        return;
     } catch (const std::exception&) {
         MsgBox(this, QStringLiteral("计算无法进行，请检查输入的数据。"));
+        if (alive)
+            completeSheet(runsBefore, "计算无法进行，请检查输入的数据。");
+        return;
     }
+    if (alive)
+        completeSheet(runsBefore, {});
 }
 
-void Form::reportFault(const CalcFault& fault)
+std::string Form::reportFault(const CalcFault& fault)
 {
     std::string_view label;
     bool isList = false;
@@ -295,7 +305,26 @@ void Form::reportFault(const CalcFault& fault)
         label = blamed->accessibleName;
         isList = blamed->kind == Kind::List;
     }
-    MsgBox(this, qs(describeFault(fault, label, isList)));
+    const std::string message = describeFault(fault, label, isList);
+    MsgBox(this, qs(message));
+    return message;
+}
+
+void Form::completeSheet(int runsBefore, const std::string& fault)
+{
+    // A handler that began no sheet (a list pick, a clearing) leaves the last one as it was.
+    if (recorder_.runs() == runsBefore)
+        return;
+    if (!fault.empty())
+        recorder_.fault(fault);
+    nameQuantities(recorder_.sheet(), [this](std::string_view control, QuantityName& name) {
+        const Control* c = findControl(def_, control);
+        if (!c)
+            return false;
+        name.label = c->accessibleName;
+        return true;
+    });
+    emit sheetRecorded();
 }
 
 void Form::onClick(std::string_view name, std::function<void()> handler)
