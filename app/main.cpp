@@ -25,6 +25,6 @@ int main(int argc, char* argv[])
         {zentorra::ui::utf8(locale.decimalPoint()), zentorra::ui::utf8(locale.groupSeparator())});
 
     zentorra::ui::Program program;
-    program.start();
+    program.showMenu();
     return QApplication::exec();
 }

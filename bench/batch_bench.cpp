@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "ban_controls.h"
 #include "cli/batch.h"
-#include "cli/window.h"
 #include "core/ban.h"
-#include "ui/ban_controls.h"
+#include "core/fields.h"
 
 namespace zentorra::batch {
 
@@ -109,7 +109,7 @@ void readOnly(benchmark::State& state)
 // of a row that is the calculation through the field interface.
 void slabWindowOnly(benchmark::State& state)
 {
-    MemoryWindow window(ui::ban::kWindow);
+    MemoryFields window(ui::ban::kWindow.controls);
     for (auto _ : state) {
         window.open();
         ban::State slab;

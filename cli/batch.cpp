@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "core/calc_fault.h"
 #include "core/numeric.h"
 #include "io.h"
+#include "sheets.h"
 
 namespace zentorra::batch {
 
@@ -80,7 +82,7 @@ bool contains(std::span<const std::string_view> names, std::string_view name)
 
 } // namespace
 
-int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string& error)
+int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string& error, TableSheets* sheets)
 {
     setNumberSettings({".", ""});
 
@@ -112,9 +114,10 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
         given.emplace_back(reader[i]);
     for (const std::string& cell : given) {
         const std::string_view name = trimBlanks(cell);
-        if (!contains(calc.inputs, name)) {
+        if (!contains(calc.inputs, name) && name != kMemberColumn) {
             error = atLine(headerLine, "unknown column " + quotedName(name) + " for " + std::string(calc.name) +
-                                           " (its columns: " + joined(calc.inputs, " ") + ")");
+                                           " (its columns: " + joined(calc.inputs, " ") + " " +
+                                           std::string(kMemberColumn) + ")");
             return kExitUnusable;
         }
         if (contains(columns, name)) {
@@ -125,6 +128,12 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
     }
 
     const std::unique_ptr<RowRunner> runner = calc.makeRunner(columns);
+    std::size_t memberColumn = columns.size();
+    if (sheets) {
+        runner->recordSheets(sheets->recorder());
+        memberColumn =
+            static_cast<std::size_t>(std::find(columns.begin(), columns.end(), kMemberColumn) - columns.begin());
+    }
     CsvWriter writer(output, reader.firstLineEndedWithCrLf());
     if (reader.startedWithByteOrderMark())
         writer.raw("\xEF\xBB\xBF");
@@ -155,6 +164,10 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
             break;
         }
         runner->run(reader, writer);
+        if (sheets && !sheets->row(memberColumn < columns.size() ? reader[memberColumn] : "", error)) {
+            result = kExitUnusable;
+            break;
+        }
     }
     if (!writer.flush()) {
         error = "cannot write the results";
@@ -163,17 +176,32 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
     return result;
 }
 
-int runCommand(std::span<const std::string_view> args, ByteSource& standardInput, ByteSink& output, std::string& error)
+int runCommand(std::span<const std::string_view> allArgs, ByteSource& standardInput, ByteSink& output,
+               std::string& error)
 {
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    if (!allArgs.empty() && (allArgs[0] == "--help" || allArgs[0] == "-h")) {
         return output.write(helpText()) ? kExitDone : kExitUnusable;
+    }
+    // "--sheets BOOK" may stand anywhere after the calculation.
+    std::vector<std::string_view> args;
+    std::string_view bookPath;
+    for (std::size_t i = 0; i < allArgs.size(); ++i) {
+        if (i > 0 && allArgs[i] == "--sheets") {
+            if (i + 1 == allArgs.size() || !bookPath.empty()) {
+                error = "--sheets takes one BOOK: zentorra-batch CALC [FILE] --sheets BOOK";
+                return kExitUnusable;
+            }
+            bookPath = allArgs[++i];
+        } else {
+            args.push_back(allArgs[i]);
+        }
     }
     if (args.empty()) {
         error = "name a calculation (" + calcNames() + "); see zentorra-batch --help";
         return kExitUnusable;
     }
     if (args.size() > 2) {
-        error = "too many arguments: zentorra-batch CALC [FILE]";
+        error = "too many arguments: zentorra-batch CALC [FILE] [--sheets BOOK]";
         return kExitUnusable;
     }
     const Calc* calc = findCalc(args[0]);
@@ -181,8 +209,21 @@ int runCommand(std::span<const std::string_view> args, ByteSource& standardInput
         error = "unknown calculation " + quotedName(args[0]) + " (one of " + calcNames() + ")";
         return kExitUnusable;
     }
+    std::unique_ptr<TableSheets> sheets;
+    if (!bookPath.empty()) {
+        std::unique_ptr<sheet::BookWriter> book = openBook(bookPath, bookTitle(calc->name), error);
+        if (!book)
+            return kExitUnusable;
+        sheets = std::make_unique<TableSheets>(std::move(book), bookTitle(calc->name));
+    }
+    // The book is written only for a table that could be used to its end.
+    const auto withBook = [&](int status) {
+        if (status == kExitDone && sheets && !sheets->finish(error))
+            return kExitUnusable;
+        return status;
+    };
     if (args.size() < 2 || args[1] == "-")
-        return runTable(*calc, standardInput, output, error);
+        return withBook(runTable(*calc, standardInput, output, error, sheets.get()));
 
     const std::string path(args[1]);
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -192,11 +233,11 @@ int runCommand(std::span<const std::string_view> args, ByteSource& standardInput
         return kExitUnusable;
     }
     FileSource source(file);
-    const int status = runTable(*calc, source, output, error);
+    const int status = runTable(*calc, source, output, error, sheets.get());
     std::fclose(file);
     if (status != kExitDone && source.failed())
         error = "cannot read " + quotedName(path) + ": " + source.reason();
-    return status;
+    return withBook(status);
 }
 
 std::string helpText()
@@ -206,6 +247,9 @@ std::string helpText()
 Usage:
   zentorra-batch CALC [FILE]    read the table from FILE (or standard input when FILE is
                                 missing or "-"), write it with the results to standard output
+  zentorra-batch CALC [FILE] --sheets BOOK
+                                the same, and write a calculation book with one sheet per row:
+                                BOOK.html (one self-contained HTML file) or BOOK.pdf (A4)
   zentorra-batch --help         this text
 
 Calculations (each runs exactly the calculation of its window's button):
@@ -236,6 +280,16 @@ The table:
     button is pressed.
   - Numbers are read and written with the period as decimal separator and no digit grouping,
     whatever the locale, so a table gives the same results on every machine.
+  - Any table may have a column "member": a free text naming the member of the row. The
+    calculation does not read it; the answer copies it and the book lists it.
+
+The book (--sheets BOOK): a contents page listing every row by its number, its member and, for a
+row that stopped, the message the window gives; then one calculation sheet per row, with the
+design data as read, each step with its formula and numbers, the branch taken and why, the section
+sketch and the results with units, every number as the window shows it. A row that stopped shows
+its steps up to the fault and the message. The answer on standard output is the same, byte for
+byte, with and without --sheets. The book is written when the whole table has been read; a table
+that cannot be used leaves no book. Rows done are counted on standard error when it is a terminal.
 
 The answer: the input columns as given, then the output columns, then "fault". An output cell is
 the control's text after the calculation; a control it did not write keeps its opening text.

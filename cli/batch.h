@@ -11,6 +11,8 @@
 
 namespace zentorra::batch {
 
+class TableSheets;
+
 inline constexpr int kExitDone = 0;     // every row processed; faults are results
 inline constexpr int kExitUnusable = 2; // the command line or the input cannot be used
 
@@ -18,11 +20,12 @@ inline constexpr int kExitUnusable = 2; // the command line or the input cannot 
 // digit grouping, whatever the locale (the program's number settings are set so). Returns
 // kExitDone, or kExitUnusable with `error` set to a one-line reason naming the line; the rows
 // before that line have been written.
-int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string& error);
+// With `sheets`, each row's sheet goes to its book as well; the CSV answer is the same.
+int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string& error, TableSheets* sheets = nullptr);
 
 // The whole command line, without the program name: "--help", or CALC and an optional FILE ("-"
-// or none: standard input). Writes help or the table to `output`; on kExitUnusable, `error`
-// holds the one-line reason.
+// or none: standard input), with "--sheets BOOK" anywhere after CALC. Writes help or the table to `output`; on
+// kExitUnusable, `error` holds the one-line reason.
 int runCommand(std::span<const std::string_view> args, ByteSource& standardInput, ByteSink& output, std::string& error);
 
 std::string helpText();

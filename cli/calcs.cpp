@@ -1,144 +1,25 @@
 #include "calcs.h"
 
-#include <array>
+#include <algorithm>
 #include <string>
 
-#include "core/ban.h"
+#include "ban_controls.h"
+#include "core/ban_wiring.h"
 #include "core/calc_fault.h"
-#include "core/lian.h"
-#include "core/tt.h"
-#include "core/xzm.h"
-#include "ui/ban_controls.h"
-#include "ui/lian_controls.h"
-#include "ui/tt_controls.h"
-#include "ui/xzm_controls.h"
-#include "window.h"
+#include "core/lian_wiring.h"
+#include "core/tt_wiring.h"
+#include "core/xzm_wiring.h"
+#include "lian_controls.h"
+#include "tt_controls.h"
+#include "xzm_controls.h"
 
 namespace zentorra::batch {
 
 namespace {
 
-// A list column of a calculation, in the order the row picks it.
-struct ListColumn {
-    std::string_view name;
-    std::span<const ListAlias> aliases;
-};
-
-// The column that chooses the option button of the section type, and how a cell names one.
-inline constexpr std::string_view kSectionColumn = "section";
-inline constexpr std::array<ListAlias, 2> kSectionLetters{{{"T", 0}, {"L", 1}}};
-
 // Output columns that are no control: the lines printed on the window and the message boxes.
 inline constexpr std::string_view kPrintedColumn = "printed";
 inline constexpr std::string_view kMessageColumn = "message";
-
-inline constexpr std::array<ListAlias, 3> kStirrupDiameterNumbers{{{"6", 0}, {"8", 1}, {"10", 2}}};
-inline constexpr std::array<ListAlias, 1> kConcentratedForceShort{{{"集中力", xzm::kConcentratedForce}}};
-
-// What a row does with the window of one calculation. `lists` are picked in their order after the
-// fields are set; `sectionOptions` name the option buttons a `section` cell chooses between.
-struct SlabJob {
-    static const ui::WindowDef& window() { return ui::ban::kWindow; }
-    static constexpr std::array<ListColumn, 2> lists{{{"C1", {}}, {"C2", {}}}};
-    static constexpr std::array<std::string_view, 0> sectionOptions{};
-
-    ban::State state;
-    void open(Fields&) {}
-    void pick(std::size_t list, int index, Fields&)
-    {
-        if (list == 0)
-            ban::pickConcreteGrade(state, index);
-        else
-            ban::pickSteelGrade(state, index);
-    }
-    void calculate(Fields& fields) { ban::designReinforcement(state, fields); }
-};
-
-struct LianJob {
-    static const ui::WindowDef& window() { return ui::lian::kWindow; }
-    static constexpr std::array<ListColumn, 2> lists{{{"C1", {}}, {"C2", {}}}};
-    static constexpr std::array<std::string_view, 0> sectionOptions{};
-
-    lian::State state;
-    void open(Fields&) {}
-    void pick(std::size_t list, int index, Fields&)
-    {
-        if (list == 0)
-            lian::pickConcreteGrade(state, index);
-        else
-            lian::pickSteelGrade(state, index);
-    }
-};
-
-struct BeamJob : LianJob {
-    void calculate(Fields& fields) { lian::designLoadCaseOne(state, fields); }
-};
-
-struct BeamGivenJob : LianJob {
-    void calculate(Fields& fields) { lian::designLoadCaseTwo(state, fields); }
-};
-
-struct TtJob {
-    static const ui::WindowDef& window() { return ui::tt::kWindow; }
-    static constexpr std::array<ListColumn, 2> lists{{{"C1", {}}, {"C2", {}}}};
-    static constexpr std::array<std::string_view, 2> sectionOptions{"Option1", "Option2"};
-
-    tt::State state;
-    void open(Fields&) {}
-    void pick(std::size_t list, int index, Fields&)
-    {
-        if (list == 0)
-            tt::pickConcreteGrade(state, index);
-        else
-            tt::pickSteelGrade(state, index);
-    }
-};
-
-struct FlangeJob : TtJob {
-    void calculate(Fields& fields) { tt::computeFlangeWidth(state, fields); }
-};
-
-struct TbeamJob : TtJob {
-    void calculate(Fields& fields) { tt::designReinforcement(state, fields); }
-};
-
-struct ShearJob {
-    static const ui::WindowDef& window() { return ui::xzm::kWindow; }
-    // The load type last: it computes with the fields and the strengths picked before it.
-    static constexpr std::array<ListColumn, 5> lists{{
-        {"c1", {}},
-        {"C2", {}},
-        {"C3", {}},
-        {"c5", kStirrupDiameterNumbers},
-        {"c4", kConcentratedForceShort},
-    }};
-    static constexpr std::array<std::string_view, 0> sectionOptions{};
-
-    xzm::State state;
-    xzm::SavedInputs saved;
-    void open(Fields& fields) { xzm::load(state, fields); }
-    void pick(std::size_t list, int index, Fields& fields)
-    {
-        switch (list) {
-        case 0:
-            xzm::pickConcreteGrade(state, index);
-            break;
-        case 1:
-            xzm::pickBentBarGrade(state, index);
-            break;
-        case 2:
-            xzm::pickStirrupGrade(state, index);
-            break;
-        case 3:
-            xzm::pickStirrupDiameter(state, index);
-            break;
-        default:
-            xzm::pickLoadType(state, index, fields);
-            break;
-        }
-    }
-    void calculate(Fields& fields) { xzm::designStirrups(state, saved, fields); }
-};
 
 std::string joinLines(const std::vector<std::string>& lines)
 {
@@ -151,33 +32,49 @@ std::string joinLines(const std::vector<std::string>& lines)
     return joined;
 }
 
-template <typename Job> class JobRunner final : public RowRunner {
+// One row through a fresh window, as its wiring says: the window opens (Load), the fields are set,
+// the option groups chosen, the lists picked in the calculation's order (each showing the entry
+// picked, then raising its Click), and the calculation's button clicked. Every control and
+// handler is looked up once, when the header is known.
+template <typename Variables> class WiredRunner final : public RowRunner {
 public:
-    JobRunner(std::span<const std::string_view> columns, std::span<const std::string_view> outputs)
-        : window_(Job::window())
+    WiredRunner(const wiring::Wiring<Variables>& wiring, const ui::WindowDef& def,
+                const wiring::Calculation& calculation, std::span<const std::string_view> columns,
+                std::span<const std::string_view> outputs)
+        : window_(def.controls), windowData_(wiring.data), def_(def)
     {
-        for (const ListColumn& column : Job::lists) {
-            const ui::Control* list = ui::findControl(Job::window(), column.name);
-            entries_.push_back(list->entries);
-            matchers_.emplace_back(list->entries, column.aliases);
-            listPlaces_.push_back(window_.find(column.name));
+        for (const wiring::Handler<Variables>& handler : wiring.handlers)
+            if (handler.event == wiring::Event::Load && handler.run)
+                loads_.push_back(handler.run);
+        press_ = wiring::findHandler(wiring, wiring::Event::Click, calculation.button)->run;
+        for (const std::string_view name : calculation.lists) {
+            const ui::Control* control = ui::findControl(def, name);
+            const wiring::ListInput* list = wiring::findList(wiring.data, name);
+            const wiring::Handler<Variables>* click = wiring::findHandler(wiring, wiring::Event::Click, name);
+            lists_.push_back(List{name, control->entries, ListMatcher(control->entries, list->aliases),
+                                  window_.find(name), click ? click->run : nullptr});
         }
-        if constexpr (Job::sectionOptions.size() > 0) {
-            std::array<std::string_view, Job::sectionOptions.size()> captions;
-            for (std::size_t i = 0; i < captions.size(); ++i) {
-                captions[i] = ui::findControl(Job::window(), Job::sectionOptions[i])->text;
-                sectionPlaces_.push_back(window_.find(Job::sectionOptions[i]));
+        for (const std::string_view column : calculation.optionGroups) {
+            const wiring::OptionGroup* group = wiring::findOptionGroup(wiring.data, column);
+            std::vector<std::string_view> captions;
+            std::vector<int> places;
+            for (const std::string_view option : group->options) {
+                captions.push_back(ui::findControl(def, option)->text);
+                places.push_back(window_.find(option));
             }
-            sectionMatcher_.emplace_back(captions, kSectionLetters);
+            groups_.push_back(Group{column, ListMatcher(captions, group->aliases), std::move(places)});
         }
 
         for (const std::string_view name : columns) {
             Column column;
-            if (name == kSectionColumn && !sectionMatcher_.empty()) {
-                column.role = Role::Section;
-            } else if (const int list = listIndexOf(name); list >= 0) {
+            if (name == kMemberColumn) {
+                column.role = Role::Member;
+            } else if (const int group = indexOf(groups_, name); group >= 0) {
+                column.role = Role::OptionGroup;
+                column.index = static_cast<std::size_t>(group);
+            } else if (const int list = indexOf(lists_, name); list >= 0) {
                 column.role = Role::List;
-                column.list = static_cast<std::size_t>(list);
+                column.index = static_cast<std::size_t>(list);
             } else {
                 column.role = Role::Field;
                 column.place = window_.find(name);
@@ -195,6 +92,8 @@ public:
                 output.place = window_.find(name);
             outputs_.push_back(output);
         }
+        picks_.resize(lists_.size());
+        chosen_.resize(groups_.size());
     }
 
     void run(const CsvReader& row, CsvWriter& out) override
@@ -202,19 +101,18 @@ public:
         for (std::size_t i = 0; i < columns_.size(); ++i)
             out.cell(row[i]);
 
-        // Every list cell must name an entry before anything is computed.
-        std::array<int, Job::lists.size()> picks;
-        picks.fill(ListMatcher::kNotPicked);
-        int section = ListMatcher::kNotPicked;
+        // Every list and option cell must name an entry before anything is computed.
+        std::fill(picks_.begin(), picks_.end(), ListMatcher::kNotPicked);
+        std::fill(chosen_.begin(), chosen_.end(), ListMatcher::kNotPicked);
         bool bad = false;
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             const Column& column = columns_[i];
             if (column.role == Role::List) {
-                picks[column.list] = matchers_[column.list].match(row[i]);
-                bad = bad || picks[column.list] == ListMatcher::kNoMatch;
-            } else if (column.role == Role::Section) {
-                section = sectionMatcher_.front().match(row[i]);
-                bad = bad || section == ListMatcher::kNoMatch;
+                picks_[column.index] = lists_[column.index].matcher.match(row[i]);
+                bad = bad || picks_[column.index] == ListMatcher::kNoMatch;
+            } else if (column.role == Role::OptionGroup) {
+                chosen_[column.index] = groups_[column.index].matcher.match(row[i]);
+                bad = bad || chosen_[column.index] == ListMatcher::kNoMatch;
             }
         }
         if (bad) {
@@ -222,14 +120,20 @@ public:
                 out.cell({});
             out.cell(kBadInput);
             out.endRecord();
+            if (recorder_) {
+                recorder_->begin({}, {});
+                recorder_->fault("表中列表或截面类型的单元格不对应任何选项，此行未计算。");
+            }
             return;
         }
 
         std::string_view fault;
+        const int runsBefore = recorder_ ? recorder_->runs() : 0;
         window_.open();
-        Job job;
+        Variables variables{};
         try {
-            job.open(window_);
+            for (const auto load : loads_)
+                load(variables, window_, -1);
             for (std::size_t i = 0; i < columns_.size(); ++i) {
                 const Column& column = columns_[i];
                 if (column.role != Role::Field)
@@ -239,19 +143,29 @@ public:
                 else
                     window_.setText(column.name, row[i]);
             }
-            if (section >= 0)
-                window_.setSelectedAt(sectionPlaces_[static_cast<std::size_t>(section)], true);
-            for (std::size_t k = 0; k < picks.size(); ++k) {
-                if (picks[k] < 0)
+            for (std::size_t g = 0; g < groups_.size(); ++g)
+                if (chosen_[g] >= 0)
+                    window_.setSelectedAt(groups_[g].places[static_cast<std::size_t>(chosen_[g])], true);
+            for (std::size_t k = 0; k < lists_.size(); ++k) {
+                const int pick = picks_[k];
+                if (pick < 0)
                     continue;
-                // The list shows the entry picked, then its Click runs.
-                window_.setTextAt(listPlaces_[k], entries_[k][static_cast<std::size_t>(picks[k])]);
-                job.pick(k, picks[k], window_);
+                const List& list = lists_[k];
+                window_.setTextAt(list.place, list.entries[static_cast<std::size_t>(pick)]);
+                if (list.click)
+                    list.click(variables, window_, pick);
             }
-            job.calculate(window_);
+            press_(variables, window_, -1);
         } catch (const CalcFault& f) {
             fault = faultKindName(f.kind());
+            if (recorder_) {
+                if (recorder_->runs() == runsBefore)
+                    recorder_->begin({}, {});
+                recorder_->fault(faultMessage(f, def_));
+            }
         }
+        if (recorder_)
+            nameQuantities(recorder_->sheet(), windowData_);
 
         for (const Output& output : outputs_) {
             switch (output.role) {
@@ -270,11 +184,30 @@ public:
         out.endRecord();
     }
 
+    void recordSheets(SheetRecorder* recorder) override
+    {
+        recorder_ = recorder;
+        window_.setSheetRecorder(recorder);
+    }
+
 private:
-    enum class Role { Field, List, Section };
+    using Run = void (*)(Variables&, Fields&, int);
+    struct List {
+        std::string_view name;
+        std::span<const std::string_view> entries;
+        ListMatcher matcher;
+        int place;
+        Run click;
+    };
+    struct Group {
+        std::string_view name;
+        ListMatcher matcher;
+        std::vector<int> places;
+    };
+    enum class Role { Field, List, OptionGroup, Member };
     struct Column {
         Role role = Role::Field;
-        std::size_t list = 0;
+        std::size_t index = 0;
         int place = -1;
         std::string_view name;
     };
@@ -284,91 +217,140 @@ private:
         int place = -1;
     };
 
-    static int listIndexOf(std::string_view name)
+    template <typename Named> static int indexOf(const std::vector<Named>& named, std::string_view name)
     {
-        for (std::size_t k = 0; k < Job::lists.size(); ++k)
-            if (Job::lists[k].name == name)
+        for (std::size_t k = 0; k < named.size(); ++k)
+            if (named[k].name == name)
                 return static_cast<int>(k);
         return -1;
     }
 
-    MemoryWindow window_;
-    std::vector<std::span<const std::string_view>> entries_;
-    std::vector<ListMatcher> matchers_;
-    std::vector<int> listPlaces_;
-    std::vector<ListMatcher> sectionMatcher_; // one, for a window with a section type
-    std::vector<int> sectionPlaces_;
+    MemoryFields window_;
+    const wiring::WindowData& windowData_;
+    const ui::WindowDef& def_;
+    SheetRecorder* recorder_ = nullptr;
+    std::vector<Run> loads_;
+    Run press_ = nullptr;
+    std::vector<List> lists_;
+    std::vector<Group> groups_;
     std::vector<Column> columns_;
     std::vector<Output> outputs_;
+    std::vector<int> picks_;
+    std::vector<int> chosen_;
 };
 
-template <typename Job, const auto& Outputs>
-std::unique_ptr<RowRunner> makeRunner(std::span<const std::string_view> columns)
+struct CalcColumns {
+    std::vector<std::string_view> inputs;
+    std::vector<std::string_view> outputs;
+};
+
+CalcColumns columnsOf(const wiring::Calculation& calculation)
 {
-    return std::make_unique<JobRunner<Job>>(columns, Outputs);
+    CalcColumns columns;
+    for (const wiring::Quantity& field : calculation.fields)
+        columns.inputs.push_back(field.control);
+    for (const std::string_view list : calculation.lists)
+        columns.inputs.push_back(list);
+    for (const std::string_view group : calculation.optionGroups)
+        columns.inputs.push_back(group);
+    for (const wiring::Quantity& result : calculation.results)
+        columns.outputs.push_back(result.control);
+    if (calculation.printsLines)
+        columns.outputs.push_back(kPrintedColumn);
+    if (calculation.showsMessages)
+        columns.outputs.push_back(kMessageColumn);
+    return columns;
 }
 
-inline constexpr std::array<std::string_view, 5> kSlabInputs{"h", "a", "m", "C1", "C2"};
-inline constexpr std::array<std::string_view, 3> kSlabOutputs{"y", "r", "x"};
-
-inline constexpr std::array<std::string_view, 8> kBeamInputs{"h", "b", "ass", "asss", "m", "at", "C1", "C2"};
-inline constexpr std::array<std::string_view, 8> kBeamOutputs{"a",   "rs", "mmax",    "ag",
-                                                              "asg", "p",  "Label11", "Label23"};
-
-inline constexpr std::array<std::string_view, 8> kFlangeInputs{"h", "b", "hf", "l", "ass", "asss", "m", "section"};
-inline constexpr std::array<std::string_view, 1> kFlangeOutputs{"bf"};
-
-inline constexpr std::array<std::string_view, 10> kTbeamInputs{"h",   "b",    "hf", "bf", "l",
-                                                               "ass", "asss", "m",  "C1", "C2"};
-inline constexpr std::array<std::string_view, 8> kTbeamOutputs{"ml", "t", "a", "rs", "asg", "ag", "mu1", "mu2"};
-
-inline constexpr std::array<std::string_view, 13> kShearInputs{"b", "h",  "hf", "ass", "v",  "tr", "asb",
-                                                               "a", "c1", "C2", "C3",  "c5", "c4"};
-inline constexpr std::array<std::string_view, 5> kShearOutputs{"tr", "Label20", "ss", kPrintedColumn, kMessageColumn};
-
-inline constexpr std::array kCalcs{
-    Calc{"slab", "ban", "计算", kSlabInputs, kSlabOutputs,
-         "h,a,m,C1,C2\n"
-         "120,20,10,C20,I\n"
-         "150,35,80,C20,I\n",
-         makeRunner<SlabJob, kSlabOutputs>},
-    Calc{"beam", "lian", "工况一", kBeamInputs, kBeamOutputs,
-         "h,b,ass,asss,m,C1,C2\n"
-         "500,250,35,35,100,C20,I\n"
-         "500,250,35,35,250,C20,I\n",
-         makeRunner<BeamJob, kBeamOutputs>},
-    Calc{"beam-given", "lian", "工况二", kBeamInputs, kBeamOutputs,
-         "h,b,ass,asss,at,m,C1,C2\n"
-         "500,250,35,35,600,200,C20,I\n"
-         "500,250,35,35,600,70,C20,I\n",
-         makeRunner<BeamGivenJob, kBeamOutputs>},
-    Calc{"flange", "tt", "计算", kFlangeInputs, kFlangeOutputs,
-         "h,b,hf,l,ass,asss,section\n"
-         "600,250,100,6000,35,35,T\n"
-         "600,250,100,6000,35,35,L\n",
-         makeRunner<FlangeJob, kFlangeOutputs>},
-    Calc{"tbeam", "tt", "开始计算", kTbeamInputs, kTbeamOutputs,
-         "h,b,hf,bf,l,ass,asss,m,C1,C2\n"
-         "600,250,100,1450,6000,35,35,300,C20,I\n"
-         "600,250,80,600,6000,35,35,500,C25,II\n",
-         makeRunner<TbeamJob, kTbeamOutputs>},
-    Calc{"shear", "xzm", "计算", kShearInputs, kShearOutputs,
-         "b,h,hf,ass,v,c1,C3,c5,c4\n"
-         "250,500,0,35,150,C20,I,8,是\n"
-         "250,500,0,35,80,C20,I,8,是\n",
-         makeRunner<ShearJob, kShearOutputs>},
+// Every calculation with its columns, made from the wiring tables once.
+struct Registry {
+    std::vector<CalcColumns> columns;
+    std::vector<Calc> calcs;
 };
+
+template <typename Variables>
+Calc offer(Registry& registry, std::size_t slot, const wiring::Wiring<Variables>& wiring, const ui::WindowDef& def,
+           std::string_view name, std::string_view button, std::string_view example,
+           std::unique_ptr<RowRunner> (*make)(std::span<const std::string_view>))
+{
+    const wiring::Calculation* calculation = wiring::findCalculation(wiring.data, button);
+    registry.columns[slot] = columnsOf(*calculation);
+    return Calc{name,
+                wiring.data.window,
+                ui::findControl(def, button)->text,
+                registry.columns[slot].inputs,
+                registry.columns[slot].outputs,
+                example,
+                make};
+}
+
+template <typename Variables, const wiring::Wiring<Variables>& Wiring, const ui::WindowDef& Def, const char* Button>
+std::unique_ptr<RowRunner> runnerFor(std::span<const std::string_view> columns)
+{
+    const wiring::Calculation& calculation = *wiring::findCalculation(Wiring.data, Button);
+    static const CalcColumns outputs = columnsOf(calculation);
+    return std::make_unique<WiredRunner<Variables>>(Wiring, Def, calculation, columns, outputs.outputs);
+}
+
+constexpr char kBanCalculate[] = "计算";
+constexpr char kLianCaseOne[] = "gk1";
+constexpr char kLianCaseTwo[] = "Command1";
+constexpr char kTtFlange[] = "Command1";
+constexpr char kTtReinforcement[] = "Command2";
+constexpr char kXzmCalculate[] = "js1";
+
+const Registry& registry()
+{
+    static const Registry made = [] {
+        Registry r;
+        r.columns.resize(6);
+        r.calcs = {
+            offer(r, 0, ban::kWiring, ui::ban::kWindow, "slab", kBanCalculate,
+                  "h,a,m,C1,C2\n"
+                  "120,20,10,C20,I\n"
+                  "150,35,80,C20,I\n",
+                  runnerFor<ban::State, ban::kWiring, ui::ban::kWindow, kBanCalculate>),
+            offer(r, 1, lian::kWiring, ui::lian::kWindow, "beam", kLianCaseOne,
+                  "h,b,ass,asss,m,C1,C2\n"
+                  "500,250,35,35,100,C20,I\n"
+                  "500,250,35,35,250,C20,I\n",
+                  runnerFor<lian::State, lian::kWiring, ui::lian::kWindow, kLianCaseOne>),
+            offer(r, 2, lian::kWiring, ui::lian::kWindow, "beam-given", kLianCaseTwo,
+                  "h,b,ass,asss,at,m,C1,C2\n"
+                  "500,250,35,35,600,200,C20,I\n"
+                  "500,250,35,35,600,70,C20,I\n",
+                  runnerFor<lian::State, lian::kWiring, ui::lian::kWindow, kLianCaseTwo>),
+            offer(r, 3, tt::kWiring, ui::tt::kWindow, "flange", kTtFlange,
+                  "h,b,hf,l,ass,asss,section\n"
+                  "600,250,100,6000,35,35,T\n"
+                  "600,250,100,6000,35,35,L\n",
+                  runnerFor<tt::State, tt::kWiring, ui::tt::kWindow, kTtFlange>),
+            offer(r, 4, tt::kWiring, ui::tt::kWindow, "tbeam", kTtReinforcement,
+                  "h,b,hf,bf,l,ass,asss,m,C1,C2\n"
+                  "600,250,100,1450,6000,35,35,300,C20,I\n"
+                  "600,250,80,600,6000,35,35,500,C25,II\n",
+                  runnerFor<tt::State, tt::kWiring, ui::tt::kWindow, kTtReinforcement>),
+            offer(r, 5, xzm::kWiring, ui::xzm::kWindow, "shear", kXzmCalculate,
+                  "b,h,hf,ass,v,c1,C3,c5,c4\n"
+                  "250,500,0,35,150,C20,I,8,是\n"
+                  "250,500,0,35,80,C20,I,8,是\n",
+                  runnerFor<xzm::Variables, xzm::kWiring, ui::xzm::kWindow, kXzmCalculate>),
+        };
+        return r;
+    }();
+    return made;
+}
 
 } // namespace
 
 std::span<const Calc> calcs()
 {
-    return kCalcs;
+    return registry().calcs;
 }
 
 const Calc* findCalc(std::string_view name)
 {
-    for (const Calc& calc : kCalcs)
+    for (const Calc& calc : calcs())
         if (calc.name == name)
             return &calc;
     return nullptr;

@@ -10,13 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/wiring.h"
+
 namespace zentorra::batch {
 
 // A further spelling of one entry, compared after the same folding as the entries.
-struct ListAlias {
-    std::string_view text;
-    int index;
-};
+using ListAlias = wiring::EntryAlias;
 
 // Appends to `out` the text with blanks, tabs and ideographic spaces dropped and the Roman numeral
 // characters Ⅰ Ⅱ Ⅲ spelled with Latin capitals: "　　Ⅱ" and "  II" both fold to "II".

@@ -73,4 +73,41 @@ void Progress::finish(std::size_t done)
         std::fprintf(stderr, "\rzentorra-batch: %zu rows, writing the book\n", done);
 }
 
+TableSheets::TableSheets(std::unique_ptr<sheet::BookWriter> book, std::string_view title)
+    : book_(std::move(book)), title_(title)
+{
+}
+
+bool TableSheets::row(std::string_view member, std::string& error)
+{
+    Sheet& sheet = recorder_.sheet();
+    sheet.row = ++rows_;
+    sheet.member = member;
+    if (sheet.title.empty())
+        sheet.title = title_;
+    progress_.row(static_cast<std::size_t>(rows_));
+    return book_->add(sheet, error);
+}
+
+bool TableSheets::finish(std::string& error)
+{
+    progress_.finish(static_cast<std::size_t>(rows_));
+    return book_->finish(error);
+}
+
+std::string_view bookTitle(std::string_view calc)
+{
+    if (calc == "slab")
+        return kSlabSheetTitle;
+    if (calc == "beam")
+        return kBeamCaseOneSheetTitle;
+    if (calc == "beam-given")
+        return kBeamCaseTwoSheetTitle;
+    if (calc == "flange")
+        return kFlangeWidthSheetTitle;
+    if (calc == "tbeam")
+        return kTBeamSheetTitle;
+    return kShearSheetTitle;
+}
+
 } // namespace zentorra::batch

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/sheet.h"
 #include "sheet/book.h"
 
 namespace zentorra::batch {
@@ -29,5 +30,28 @@ public:
 private:
     bool shown_;
 };
+
+// The sheets of one table: the recorder every row's calculation writes into, and the book that
+// receives each row's sheet, numbered from 1 and named by its member cell.
+class TableSheets {
+public:
+    TableSheets(std::unique_ptr<sheet::BookWriter> book, std::string_view title);
+
+    SheetRecorder* recorder() { return &recorder_; }
+    // After each row, the sheet that row recorded.
+    bool row(std::string_view member, std::string& error);
+    // Writes the book; until then no file exists at its path.
+    bool finish(std::string& error);
+
+private:
+    std::unique_ptr<sheet::BookWriter> book_;
+    std::string title_;
+    SheetRecorder recorder_;
+    Progress progress_;
+    int rows_ = 0;
+};
+
+// The title of the book of a calculation, by its name on the command line.
+std::string_view bookTitle(std::string_view calc);
 
 } // namespace zentorra::batch

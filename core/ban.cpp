@@ -2,11 +2,11 @@
 
 #include "materials.h"
 #include "sheet.h"
+#include "units.h"
 
 namespace zentorra::ban {
 
 namespace {
-constexpr double kNewtonMillimetresPerKilonewtonMetre = 1e6;
 constexpr double kStripWidth = 1000.0; // mm: the slab is designed per metre of width
 } // namespace
 
@@ -27,17 +27,17 @@ void designReinforcement(const State& state, Fields& fields)
     SheetRecorder* const sheet = fields.sheetRecorder();
     const auto n = [](Checked v) { return sheetNumber(v.value()); };
     if (sheet) {
-        sheet->begin("单向板配筋计算书", "slab");
+        sheet->begin(kSlabSheetTitle, "slab");
         sheet->picked("C1", fields.text("C1"), "fc", state.fc, "N/mm²");
         sheet->picked("C2", fields.text("C2"), "fy", state.fy, "N/mm²");
     }
     const Checked fc(state.fc, "C1");
     const Checked fy(state.fy, "C2");
 
-    const Checked thickness = strictValue(fields, "h");
+    const Checked thickness = readStrictValue(fields, "h");
     if (sheet)
         sheet->input("h", n(thickness));
-    const Checked cover = strictValue(fields, "a");
+    const Checked cover = readStrictValue(fields, "a");
     if (sheet)
         sheet->input("a", n(cover));
     const Checked effectiveDepth = thickness - cover; // h0, mm
@@ -52,12 +52,12 @@ void designReinforcement(const State& state, Fields& fields)
     }
 
     // Design moment per mm of strip, over fc: N·mm / (N/mm²) / mm = mm².
-    const Checked moment = strictValue(fields, "m");
+    const Checked moment = readStrictValue(fields, "m");
     if (sheet)
         sheet->input("m", n(moment));
     const Checked k = kNewtonMillimetresPerKilonewtonMetre * moment / fc / kStripWidth;
 
-    const Checked momentCoefficient = Floor(untypedDivide(k, Power(effectiveDepth, 2)) * 1000) / 1000; // αs
+    const Checked momentCoefficient = Truncate(untypedDivide(k, Power(effectiveDepth, 2)), 3); // αs
     const std::string shownAlpha = RealText(momentCoefficient.value());
     fields.setText("y", shownAlpha);
     if (sheet) {
@@ -66,9 +66,9 @@ void designReinforcement(const State& state, Fields& fields)
         sheet->result("y", shownAlpha);
     }
 
-    const Checked shownCoefficient = strictValue(fields, "y");
+    const Checked shownCoefficient = readStrictValue(fields, "y");
     const Checked t = 1 - (shownCoefficient + shownCoefficient);
-    const Checked leverArmCoefficient = Floor((Power(t, 0.5) + 1) * 0.5 * 1000) / 1000; // γs
+    const Checked leverArmCoefficient = Truncate((Power(t, 0.5) + 1) * 0.5, 3); // γs
     const std::string shownGamma = RealText(leverArmCoefficient.value());
     fields.setText("r", shownGamma);
     if (sheet) {
@@ -77,9 +77,9 @@ void designReinforcement(const State& state, Fields& fields)
         sheet->result("r", shownGamma);
     }
 
-    const Checked designMoment = strictValue(fields, "m");
+    const Checked designMoment = readStrictValue(fields, "m");
     const Checked momentNmm = kNewtonMillimetresPerKilonewtonMetre * designMoment;
-    const Checked shownLeverArm = strictValue(fields, "r");
+    const Checked shownLeverArm = readStrictValue(fields, "r");
     const Checked q = momentNmm / shownLeverArm / fy;
     const Checked steelArea = Floor(untypedDivide(q, effectiveDepth)); // As, mm² per metre
     const std::string shownArea = RealText(steelArea.value());

@@ -35,6 +35,17 @@ private:
     std::string what_;
 };
 
+// The result of `step`, or its fault blaming `control`: a conversion of a control's text, or a
+// rounding of a value worked out from it, names the field the engineer is to correct.
+template <typename Step> auto namingControl(std::string_view control, Step step)
+{
+    try {
+        return step();
+    } catch (const CalcFault& fault) {
+        throw CalcFault(fault.kind(), std::string(control));
+    }
+}
+
 // The message shown to the engineer for a fault, in Chinese. `controlLabel` is the caption of the
 // label beside the blamed control ("设计荷载值", "砼标号"); `controlIsList` says whether that control
 // is a grade list, so that a strength never picked asks for the pick.

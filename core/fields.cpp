@@ -4,76 +4,204 @@
 
 namespace zentorra {
 
-namespace {
-
-template <typename Convert> auto convertNaming(const Fields& fields, std::string_view control, Convert convert)
+double readStrictReal(const Fields& fields, std::string_view control)
 {
-    try {
-        return convert(fields.text(control));
-    } catch (const CalcFault& fault) {
-        throw CalcFault(fault.kind(), std::string(control));
+    return namingControl(control, [&] { return StrictReal(fields.text(control)); });
+}
+
+double readLeadingReal(const Fields& fields, std::string_view control)
+{
+    return namingControl(control, [&] { return LeadingReal(fields.text(control)); });
+}
+
+float readStrictSingle(const Fields& fields, std::string_view control)
+{
+    return namingControl(control, [&] { return StrictSingle(fields.text(control)); });
+}
+
+std::int16_t readStrictInt16(const Fields& fields, std::string_view control)
+{
+    return namingControl(control, [&] { return StrictInt16(fields.text(control)); });
+}
+
+Checked readStrictValue(const Fields& fields, std::string_view control)
+{
+    return Checked(readStrictReal(fields, control), control);
+}
+
+Checked readLeadingValue(const Fields& fields, std::string_view control)
+{
+    return Checked(readLeadingReal(fields, control), control);
+}
+
+Checked readShownValue(const Fields& fields, std::string_view control)
+{
+    return Checked(namingControl(control, [&] { return LeadingShownReal(fields.text(control)); }), control);
+}
+
+MemoryFields::MemoryFields(std::map<std::string, std::string, std::less<>> texts)
+{
+    for (auto& [name, text] : texts)
+        strays_.emplace(name, Stray{std::move(text)});
+}
+
+MemoryFields::MemoryFields(std::span<const ui::Control> controls)
+{
+    for (const ui::Control& c : controls) {
+        if (c.kind == ui::Kind::Line || c.kind == ui::Kind::Picture)
+            continue;
+        slots_.push_back(
+            Slot{c.name, headOf(c.name), c.kind, c.text, c.selected, std::string(c.text), c.selected, false, false});
     }
 }
 
-} // namespace
-
-double strictReal(const Fields& fields, std::string_view control)
+std::uint64_t MemoryFields::headOf(std::string_view name)
 {
-    return convertNaming(fields, control, [](const std::string& t) { return StrictReal(t); });
+    // Up to seven bytes of the name and its length in the eighth: control names are a few bytes
+    // long, so this one number mostly is the name.
+    std::uint64_t head = std::min<std::size_t>(name.size(), 255);
+    const std::size_t n = std::min<std::size_t>(name.size(), 7);
+    for (std::size_t i = 0; i < n; ++i)
+        head |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * (i + 1));
+    return head;
 }
 
-double leadingReal(const Fields& fields, std::string_view control)
+bool MemoryFields::names(const Slot& slot, std::string_view control, std::uint64_t head)
 {
-    return convertNaming(fields, control, [](const std::string& t) { return LeadingReal(t); });
+    if (slot.head != head)
+        return false;
+    if (control.size() <= 7)
+        return true;
+    return slot.name == control;
 }
 
-float strictSingle(const Fields& fields, std::string_view control)
+void MemoryFields::open()
 {
-    return convertNaming(fields, control, [](const std::string& t) { return StrictSingle(t); });
+    for (const int place : changed_) {
+        Slot& slot = slots_[static_cast<std::size_t>(place)];
+        slot.text.assign(slot.openingText);
+        slot.selected = slot.openingSelected;
+        slot.changed = false;
+        slot.written = false;
+    }
+    changed_.clear();
+    written_.clear();
+    if (!strays_.empty())
+        strays_.clear();
+    printed_.clear();
+    messages_.clear();
 }
 
-std::int16_t strictInt16(const Fields& fields, std::string_view control)
+int MemoryFields::find(std::string_view control) const
 {
-    return convertNaming(fields, control, [](const std::string& t) { return StrictInt16(t); });
+    if (slots_.empty())
+        return -1;
+    const std::uint64_t head = headOf(control);
+    // Literals of one file lie a few bytes apart: a multiplicative hash spreads them.
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(control.data()));
+    Remembered& remembered = remembered_[(address * 0x9E3779B97F4A7C15ull) >> 56];
+    // A hit is checked against the name, since the text at an address may change.
+    if (remembered.data == control.data() && remembered.place >= 0 &&
+        names(slots_[static_cast<std::size_t>(remembered.place)], control, head))
+        return remembered.place;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (names(slots_[i], control, head)) {
+            remembered = Remembered{control.data(), static_cast<int>(i)};
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
-Checked strictValue(const Fields& fields, std::string_view control)
+void MemoryFields::touch(Slot& slot)
 {
-    return Checked(strictReal(fields, control), control);
+    if (!slot.changed) {
+        slot.changed = true;
+        changed_.push_back(static_cast<int>(&slot - slots_.data()));
+    }
 }
 
-Checked leadingValue(const Fields& fields, std::string_view control)
+void MemoryFields::setTextAt(int place, std::string_view text)
 {
-    return Checked(leadingReal(fields, control), control);
+    Slot& slot = slots_[static_cast<std::size_t>(place)];
+    touch(slot);
+    if (!slot.written) {
+        slot.written = true;
+        written_.push_back(slot.name);
+    }
+    slot.text.assign(text);
 }
 
-Checked shownValue(const Fields& fields, std::string_view control)
+void MemoryFields::clearOtherOptions(const void* keep)
 {
-    return Checked(convertNaming(fields, control, [](const std::string& t) { return LeadingShownReal(t); }), control);
+    for (Slot& other : slots_) {
+        if (&other != keep && other.kind == ui::Kind::Option && other.selected) {
+            touch(other);
+            other.selected = false;
+        }
+    }
+    for (auto& [name, stray] : strays_)
+        if (&stray != keep)
+            stray.selected = false;
+}
+
+void MemoryFields::setSelectedAt(int place, bool selected)
+{
+    Slot& slot = slots_[static_cast<std::size_t>(place)];
+    if (selected && slot.kind == ui::Kind::Option)
+        clearOtherOptions(&slot);
+    touch(slot);
+    slot.selected = selected;
 }
 
 std::string MemoryFields::text(std::string_view control) const
 {
-    const auto it = texts_.find(control);
-    return it == texts_.end() ? std::string() : it->second;
+    const int place = find(control);
+    if (place >= 0)
+        return slots_[static_cast<std::size_t>(place)].text;
+    const auto it = strays_.find(control);
+    return it == strays_.end() ? std::string() : it->second.text;
 }
 
 void MemoryFields::setText(std::string_view control, std::string_view text)
 {
-    texts_.insert_or_assign(std::string(control), std::string(text));
-    if (std::find(written_.begin(), written_.end(), control) == written_.end())
-        written_.emplace_back(control);
+    const int place = find(control);
+    if (place >= 0) {
+        setTextAt(place, text);
+        return;
+    }
+    auto it = strays_.find(control);
+    if (it == strays_.end())
+        it = strays_.emplace(std::string(control), Stray{}).first;
+    it->second.text.assign(text);
+    if (!it->second.written) {
+        it->second.written = true;
+        written_.push_back(it->first);
+    }
 }
 
 bool MemoryFields::isSelected(std::string_view option) const
 {
-    const auto it = selected_.find(option);
-    return it != selected_.end() && it->second;
+    const int place = find(option);
+    if (place >= 0)
+        return slots_[static_cast<std::size_t>(place)].selected;
+    const auto it = strays_.find(option);
+    return it != strays_.end() && it->second.selected;
 }
 
 void MemoryFields::setSelected(std::string_view option, bool selected)
 {
-    selected_.insert_or_assign(std::string(option), selected);
+    const int place = find(option);
+    if (place >= 0) {
+        setSelectedAt(place, selected);
+        return;
+    }
+    auto it = strays_.find(option);
+    if (it == strays_.end())
+        it = strays_.emplace(std::string(option), Stray{}).first;
+    if (selected)
+        clearOtherOptions(&it->second);
+    it->second.selected = selected;
 }
 
 } // namespace zentorra

@@ -5,15 +5,15 @@
 
 #include "materials.h"
 #include "sheet.h"
+#include "units.h"
 
 namespace zentorra::lian {
 
 namespace {
 
-constexpr double kNewtonMillimetresPerKilonewtonMetre = 1e6; // 10^6, exact
-constexpr double kLimitRelativeDepth = 0.554;                // ξb, the same for every grade and class
-constexpr double kLimitMomentCoefficient = 0.399;            // αs of the singly reinforced limit section
-constexpr int kCoefficientDecimals = 4;                      // αs and γs of load case one are cut to four decimals
+constexpr double kLimitRelativeDepth = 0.554;     // ξb, the same for every grade and class
+constexpr double kLimitMomentCoefficient = 0.399; // αs of the singly reinforced limit section
+constexpr int kCoefficientDecimals = 4;           // αs and γs of load case one are cut to four decimals
 constexpr double kPercent = 100.0;
 
 // The strengths as stored, widened exactly; a division by one never picked names its list.
@@ -48,8 +48,8 @@ void writeMaximumRatioAndEffectiveDepth(State& state, Fields& fields, std::strin
                     "0.554×" + n(concreteStrength(state)) + " / " + n(steelStrength(state)) + " × 100", shownRatio,
                     "%");
 
-    const Checked height = readInput(fields, leadingValue, "h");
-    const Checked bottomCover = readInput(fields, leadingValue, "asss");
+    const Checked height = readInput(fields, readLeadingValue, "h");
+    const Checked bottomCover = readInput(fields, readLeadingValue, "asss");
     state.h0 = (height - bottomCover).value();
     if (sheet) {
         SheetSection section;
@@ -77,9 +77,9 @@ void drawCompressionSteel(Fields& fields, Checked topCover)
 // `areaFormula` and `areaNumbers` say what the area is made of on the sheet.
 void writeRatio(Checked steelArea, Fields& fields, std::string_view areaFormula, const std::string& areaNumbers)
 {
-    const Checked width = readInput(fields, strictValue, "b");
+    const Checked width = readInput(fields, readStrictValue, "b");
     const Checked perWidth = steelArea / width;
-    const Checked height = readInput(fields, strictValue, "h");
+    const Checked height = readInput(fields, readStrictValue, "h");
     const Checked ratio = perWidth / height * kPercent;
     const std::string shownRatio = RealText(ratio.value());
     showResult(fields, "p", shownRatio);
@@ -94,7 +94,7 @@ using FieldReader = Checked (*)(const Fields&, std::string_view);
 // this calculation's own result or the user's given area, and is read accordingly.
 void writeTotalRatio(Fields& fields, FieldReader readCompressionSteel)
 {
-    const Checked tensionSteel = shownValue(fields, "asg");
+    const Checked tensionSteel = readShownValue(fields, "asg");
     const Checked compressionSteel = readCompressionSteel(fields, "ag");
     writeRatio(tensionSteel + compressionSteel, fields, "(As + A′s)",
                "(" + n(tensionSteel) + " + " + n(compressionSteel) + ")");
@@ -106,7 +106,7 @@ void SinglyReinforcedDesign(const State& state, Fields& fields)
     const Checked h0(state.h0);
 
     SheetRecorder* const sheet = fields.sheetRecorder();
-    const Checked shownMomentCoefficient = strictValue(fields, "a");
+    const Checked shownMomentCoefficient = readStrictValue(fields, "a");
     const Checked leverArmCoefficient =
         Truncate((1 + Power(1 - 2 * shownMomentCoefficient, 0.5)) * 0.5, kCoefficientDecimals); // γs
     const std::string shownGamma = RealText(leverArmCoefficient.value());
@@ -115,9 +115,9 @@ void SinglyReinforcedDesign(const State& state, Fields& fields)
         sheet->step("γs", "(1 + √(1 − 2αs)) / 2", "(1 + √(1 − 2×" + n(shownMomentCoefficient) + ")) / 2", shownGamma,
                     "", "截取四位小数");
 
-    const Checked moment = readInput(fields, strictValue, "m");
+    const Checked moment = readInput(fields, readStrictValue, "m");
     const Checked momentNmm = kNewtonMillimetresPerKilonewtonMetre * moment;
-    const Checked shownLeverArm = strictValue(fields, "rs");
+    const Checked shownLeverArm = readStrictValue(fields, "rs");
     const Checked tensionSteel = Floor(momentNmm / shownLeverArm / fy / h0); // As, mm²
     const std::string shownSteel = RealText(tensionSteel.value());
     showResult(fields, "asg", shownSteel);
@@ -128,7 +128,7 @@ void SinglyReinforcedDesign(const State& state, Fields& fields)
 
     showResult(fields, "Label11", "单筋计算");
 
-    const Checked shownTension = strictValue(fields, "asg");
+    const Checked shownTension = readStrictValue(fields, "asg");
     writeRatio(shownTension, fields, "As", n(shownTension));
 }
 
@@ -157,7 +157,7 @@ void DoublyReinforcedDesign(const State& state, Fields& fields)
     const Checked h0(state.h0);
 
     SheetRecorder* const sheet = fields.sheetRecorder();
-    const Checked width = readInput(fields, strictValue, "b");
+    const Checked width = readInput(fields, readStrictValue, "b");
     drawWidth(fields, width);
     const Checked limitMoment =
         width * fc * kLimitMomentCoefficient * Power(h0, 2) / kNewtonMillimetresPerKilonewtonMetre; // kN·m
@@ -168,10 +168,10 @@ void DoublyReinforcedDesign(const State& state, Fields& fields)
                     shownLimit, "kN·m");
 
     // The moment beyond the limit section is carried by a steel couple at lever arm h0 − a′.
-    const Checked moment = readInput(fields, strictValue, "m");
-    const Checked shownLimitMoment = strictValue(fields, "mmax");
+    const Checked moment = readInput(fields, readStrictValue, "m");
+    const Checked shownLimitMoment = readStrictValue(fields, "mmax");
     const Checked excessNmm = (moment - shownLimitMoment) * kNewtonMillimetresPerKilonewtonMetre / fy;
-    const Checked topCover = readInput(fields, strictValue, "ass");
+    const Checked topCover = readInput(fields, readStrictValue, "ass");
     drawCompressionSteel(fields, topCover);
     const Checked compressionSteel = Floor(excessNmm / (h0 - topCover)); // A′s, mm²
     const std::string shownCompression = RealText(compressionSteel.value());
@@ -182,8 +182,8 @@ void DoublyReinforcedDesign(const State& state, Fields& fields)
                         n(topCover) + "))",
                     shownCompression, "mm²", "向下取整");
 
-    const Checked shownCompressionSteel = strictValue(fields, "ag");
-    const Checked widthAgain = strictValue(fields, "b");
+    const Checked shownCompressionSteel = readStrictValue(fields, "ag");
+    const Checked widthAgain = readStrictValue(fields, "b");
     const Checked limitZoneSteel = widthAgain * fc * kLimitRelativeDepth * h0 / fy; // ξb·fc·b·h0/fy, mm²
     const Checked tensionSteel = Floor(shownCompressionSteel + limitZoneSteel);     // As, mm²
     const std::string shownTension = RealText(tensionSteel.value());
@@ -195,19 +195,19 @@ void DoublyReinforcedDesign(const State& state, Fields& fields)
 
     showResult(fields, "Label11", "双筋计算");
 
-    writeTotalRatio(fields, shownValue);
+    writeTotalRatio(fields, readShownValue);
 }
 
 void designLoadCaseOne(State& state, Fields& fields)
 {
-    writeMaximumRatioAndEffectiveDepth(state, fields, "矩形梁配筋计算书（工况一）");
+    writeMaximumRatioAndEffectiveDepth(state, fields, kBeamCaseOneSheetTitle);
     SheetRecorder* const sheet = fields.sheetRecorder();
     const Checked fc = concreteStrength(state);
     const Checked h0(state.h0);
 
-    const Checked moment = readInput(fields, leadingValue, "m");
+    const Checked moment = readInput(fields, readLeadingValue, "m");
     const Checked perStrength = moment * kNewtonMillimetresPerKilonewtonMetre / fc;
-    const Checked width = readInput(fields, leadingValue, "b");
+    const Checked width = readInput(fields, readLeadingValue, "b");
     drawWidth(fields, width);
     const Checked perWidth = perStrength / width;
     const Checked momentCoefficient = Truncate(perWidth / Power(h0, 2), kCoefficientDecimals); // αs
@@ -218,7 +218,7 @@ void designLoadCaseOne(State& state, Fields& fields)
                     shownAlpha, "", "截取四位小数");
 
     // The decision uses αs as shown, so 0.39899 shown as 0.3989 stays singly reinforced.
-    const Checked shownCoefficient = strictValue(fields, "a");
+    const Checked shownCoefficient = readStrictValue(fields, "a");
     if (shownCoefficient < kLimitMomentCoefficient) {
         if (sheet)
             sheet->branch("αs = " + n(shownCoefficient) + " < 0.399，按单筋截面设计");
@@ -232,16 +232,16 @@ void designLoadCaseOne(State& state, Fields& fields)
 
 void designLoadCaseTwo(State& state, Fields& fields)
 {
-    writeMaximumRatioAndEffectiveDepth(state, fields, "矩形梁配筋计算书（工况二）");
+    writeMaximumRatioAndEffectiveDepth(state, fields, kBeamCaseTwoSheetTitle);
     SheetRecorder* const sheet = fields.sheetRecorder();
     const Checked fc = concreteStrength(state);
     const Checked fy = steelStrength(state);
     const Checked h0(state.h0);
 
     // M′, kN·m: the given compression steel at yield with an equal tension force, lever arm h0 − a′.
-    const Checked givenSteel = readInput(fields, leadingValue, "at");
+    const Checked givenSteel = readInput(fields, readLeadingValue, "at");
     const Checked givenSteelForce = fy * givenSteel;
-    const Checked givenTopCover = readInput(fields, leadingValue, "ass");
+    const Checked givenTopCover = readInput(fields, readLeadingValue, "ass");
     const Checked steelCoupleArm = h0 - givenTopCover;
     const Checked givenSteelMoment = givenSteelForce * steelCoupleArm / kNewtonMillimetresPerKilonewtonMetre;
     if (sheet) {
@@ -252,9 +252,9 @@ void designLoadCaseTwo(State& state, Fields& fields)
                     n(givenSteelMoment), "kN·m");
     }
 
-    const Checked moment = readInput(fields, leadingValue, "m");
+    const Checked moment = readInput(fields, readLeadingValue, "m");
     const Checked perStrength = (moment - givenSteelMoment) * kNewtonMillimetresPerKilonewtonMetre / fc;
-    const Checked width = readInput(fields, leadingValue, "b");
+    const Checked width = readInput(fields, readLeadingValue, "b");
     drawWidth(fields, width);
     const Checked perWidth = perStrength / width;
     const Checked momentCoefficient = perWidth / Power(h0, 2); // αs, uncut
@@ -266,7 +266,7 @@ void designLoadCaseTwo(State& state, Fields& fields)
                         "²)",
                     shownAlpha, "");
 
-    const Checked shownCoefficient = strictValue(fields, "a");
+    const Checked shownCoefficient = readStrictValue(fields, "a");
     if (shownCoefficient > kLimitMomentCoefficient) {
         // The given steel is not enough: the section is designed afresh and `at` plays no part.
         if (sheet)
@@ -279,30 +279,30 @@ void designLoadCaseTwo(State& state, Fields& fields)
 
     // Depth x of the compression zone from fc·b·x·(h0 − x/2) = 10^6·M − fy·A′s·(h0 − a′), the
     // smaller root of its quadratic.
-    const Checked momentNmm = kNewtonMillimetresPerKilonewtonMetre * leadingValue(fields, "m");
-    const Checked givenSteelForceAgain = fy * leadingValue(fields, "at");
-    const Checked coupleArmAgain = h0 - leadingValue(fields, "ass");
+    const Checked momentNmm = kNewtonMillimetresPerKilonewtonMetre * readLeadingValue(fields, "m");
+    const Checked givenSteelForceAgain = fy * readLeadingValue(fields, "at");
+    const Checked coupleArmAgain = h0 - readLeadingValue(fields, "ass");
     const Checked concreteMomentNmm = momentNmm - givenSteelForceAgain * coupleArmAgain;
     const Checked doubledPerStrength = 2 * concreteMomentNmm / fc;
     const Checked effectiveDepthSquared = Power(h0, 2);
-    const Checked discriminant = effectiveDepthSquared - doubledPerStrength / leadingValue(fields, "b"); // mm²
-    const Checked compressionDepth = h0 - Power(discriminant, 0.5);                                      // x, mm
+    const Checked discriminant = effectiveDepthSquared - doubledPerStrength / readLeadingValue(fields, "b"); // mm²
+    const Checked compressionDepth = h0 - Power(discriminant, 0.5);                                          // x, mm
     if (sheet)
         sheet->step("x", "h0 − √(h0² − 2·(M×10⁶ − f′y·A′s·(h0 − a′)) / (fc·b))",
                     n(h0) + " − √(" + n(h0) + "² − 2×(" + n(moment) + "×10⁶ − " + n(fy) + "×" + n(givenSteel) + "×(" +
                         n(h0) + " − " + n(givenTopCover) + ")) / (" + n(fc) + "×" + n(width) + "))",
                     n(compressionDepth), "mm");
 
-    const Checked topCover = readInput(fields, strictValue, "ass");
+    const Checked topCover = readInput(fields, readStrictValue, "ass");
     const Checked twiceTopCover = 2 * topCover;
     if (compressionDepth < twiceTopCover) {
         // A shallow zone: moments are taken about the compression steel, with the whole moment.
         if (sheet)
             sheet->branch("x = " + n(compressionDepth) + " < 2a′ = " + n(twiceTopCover) + "，对受压钢筋合力点取矩");
-        const Checked designMoment = readInput(fields, strictValue, "m");
+        const Checked designMoment = readInput(fields, readStrictValue, "m");
         const Checked designMomentNmm = kNewtonMillimetresPerKilonewtonMetre * designMoment;
         const Checked perSteelStrength = designMomentNmm / fy;
-        const Checked leverArm = h0 - strictValue(fields, "ass");
+        const Checked leverArm = h0 - readStrictValue(fields, "ass");
         const Checked tensionSteel = perSteelStrength / leverArm; // As, mm², not rounded
         const std::string shownTension = RealText(tensionSteel.value());
         showResult(fields, "asg", shownTension);
@@ -313,13 +313,13 @@ void designLoadCaseTwo(State& state, Fields& fields)
         showResult(fields, "Label11", depthCaption("第一x=", compressionDepth));
         showResult(fields, "ag", fields.text("at"));
         // The copied text is the user's, so it is read the way `at` was read above.
-        writeTotalRatio(fields, leadingValue);
+        writeTotalRatio(fields, readLeadingValue);
         return;
     }
     if (sheet)
         sheet->branch("x = " + n(compressionDepth) + " ≥ 2a′ = " + n(twiceTopCover));
 
-    const Checked shownMomentCoefficient = shownValue(fields, "a");
+    const Checked shownMomentCoefficient = readShownValue(fields, "a");
     const Checked leverArmCoefficient = (1 + Power(1 - 2 * shownMomentCoefficient, 0.5)) * 0.5; // γs, uncut
     const std::string shownGamma = RealText(leverArmCoefficient.value());
     showResult(fields, "rs", shownGamma);
@@ -327,12 +327,12 @@ void designLoadCaseTwo(State& state, Fields& fields)
         sheet->step("γs", "(1 + √(1 − 2αs)) / 2", "(1 + √(1 − 2×" + n(shownMomentCoefficient) + ")) / 2", shownGamma,
                     "");
 
-    const Checked designMoment = readInput(fields, strictValue, "m");
+    const Checked designMoment = readInput(fields, readStrictValue, "m");
     const Checked concretePartNmm = (designMoment - givenSteelMoment) * kNewtonMillimetresPerKilonewtonMetre;
     const Checked perSteelStrength = concretePartNmm / fy;
-    const Checked shownLeverArm = strictValue(fields, "rs");
+    const Checked shownLeverArm = readStrictValue(fields, "rs");
     const Checked concreteZoneSteel = perSteelStrength / shownLeverArm / h0;
-    const Checked givenSteelAgain = leadingValue(fields, "at");
+    const Checked givenSteelAgain = readLeadingValue(fields, "at");
     const Checked tensionSteel = concreteZoneSteel + givenSteelAgain; // As, mm², not rounded
     const std::string shownTension = RealText(tensionSteel.value());
     showResult(fields, "asg", shownTension);
@@ -343,7 +343,7 @@ void designLoadCaseTwo(State& state, Fields& fields)
                     shownTension, "mm²");
     showResult(fields, "Label11", depthCaption("第二x=", compressionDepth));
     showResult(fields, "ag", fields.text("at"));
-    const Checked shownSteel = strictValue(fields, "asg");
+    const Checked shownSteel = readStrictValue(fields, "asg");
     writeRatio(shownSteel, fields, "As", n(shownSteel));
 }
 

@@ -11,6 +11,45 @@
 
 namespace zentorra {
 
+void nameQuantities(Sheet& sheet, const wiring::WindowData& window)
+{
+    const auto findQuantity = [&](std::string_view control) -> const wiring::Quantity* {
+        for (const wiring::Quantity& q : window.fields)
+            if (q.control == control)
+                return &q;
+        for (const wiring::Calculation& calculation : window.calculations)
+            for (const wiring::Quantity& q : calculation.results)
+                if (q.control == control)
+                    return &q;
+        return nullptr;
+    };
+    for (auto* quantities : {&sheet.inputs, &sheet.results})
+        for (SheetQuantity& q : *quantities) {
+            if (q.control.empty())
+                continue;
+            if (const wiring::ListInput* list = wiring::findList(window, q.control)) {
+                q.name = q.name.empty() ? std::string(list->label) : std::string(list->label) + " " + q.name;
+            } else if (const wiring::Quantity* known = findQuantity(q.control)) {
+                q.name = known->label;
+                if (q.symbol.empty())
+                    q.symbol = known->symbol;
+                if (q.unit.empty())
+                    q.unit = known->unit;
+            }
+        }
+}
+
+std::string faultMessage(const CalcFault& fault, const ui::WindowDef& window)
+{
+    std::string_view label;
+    bool isList = false;
+    if (const ui::Control* blamed = ui::findControl(window, fault.control())) {
+        label = blamed->accessibleName;
+        isList = blamed->kind == ui::Kind::List;
+    }
+    return describeFault(fault, label, isList);
+}
+
 std::string sheetNumber(double value)
 {
     return RealText(value);

@@ -11,11 +11,20 @@
 #include <vector>
 
 #include "fields.h"
+#include "wiring.h"
 
 namespace zentorra {
 
 // The design basis every sheet names.
 inline constexpr std::string_view kDesignBasis = "水工混凝土结构设计规范 SL/T 191-96";
+
+// The titles of the sheets, one per calculation button.
+inline constexpr std::string_view kSlabSheetTitle = "单向板配筋计算书";
+inline constexpr std::string_view kBeamCaseOneSheetTitle = "矩形梁配筋计算书（工况一）";
+inline constexpr std::string_view kBeamCaseTwoSheetTitle = "矩形梁配筋计算书（工况二）";
+inline constexpr std::string_view kFlangeWidthSheetTitle = "T形梁翼缘计算宽度";
+inline constexpr std::string_view kTBeamSheetTitle = "T形梁配筋计算书";
+inline constexpr std::string_view kShearSheetTitle = "斜截面受剪配筋计算书";
 
 // An input as the calculation read it, or a result as the window shows it.
 struct SheetQuantity {
@@ -75,29 +84,12 @@ struct Sheet {
     std::string fault; // the message the window gave when the calculation stopped; empty when it completed
 };
 
-// How the window names a control's quantity; recorded inputs and results carry only the control.
-struct QuantityName {
-    std::string_view label;  // "板的厚度"
-    std::string_view symbol; // "h"
-    std::string_view unit;   // "mm"
-};
+// Gives every input and result recorded by control its label, symbol and unit from the window's
+// wiring; a pick's entry follows the list's label ("砼标号 C20").
+void nameQuantities(Sheet& sheet, const wiring::WindowData& window);
 
-// Gives every input and result recorded by control its label, symbol and unit from `describe`,
-// which returns false for a control it does not know; a pick's entry follows the list's label.
-template <typename Describe> void nameQuantities(Sheet& sheet, Describe describe)
-{
-    for (auto* quantities : {&sheet.inputs, &sheet.results})
-        for (SheetQuantity& q : *quantities) {
-            QuantityName name;
-            if (q.control.empty() || !describe(q.control, name))
-                continue;
-            q.name = q.name.empty() ? std::string(name.label) : std::string(name.label) + " " + q.name;
-            if (q.symbol.empty())
-                q.symbol = name.symbol;
-            if (q.unit.empty())
-                q.unit = name.unit;
-        }
-}
+// The message a window gives for a fault, naming the blamed control by its label.
+std::string faultMessage(const CalcFault& fault, const ui::WindowDef& window);
 
 // A number in a step as the fields show numbers (RealText).
 std::string sheetNumber(double value);

@@ -5,12 +5,11 @@
 
 #include "materials.h"
 #include "sheet.h"
+#include "units.h"
 
 namespace zentorra::tt {
 
 namespace {
-
-constexpr double kNewtonMillimetresPerKilonewtonMetre = 1e6;
 
 // Flange ratios hf / h0 from which the overhangs of an independent T-beam may total 12, or 6,
 // flange thicknesses; the design code's bands include their lower bound.
@@ -18,23 +17,15 @@ constexpr double kFullOverhangRatio = 0.1;
 constexpr double kHalfOverhangRatio = 0.05;
 
 // Nearest 16-bit integer of a value worked out from one control's text; an overflow names it.
-std::int16_t roundNaming(Checked value, std::string_view control)
+std::int16_t roundNamingControl(Checked value, std::string_view control)
 {
-    try {
-        return RoundInt16(value.value());
-    } catch (const CalcFault& fault) {
-        throw CalcFault(fault.kind(), std::string(control));
-    }
+    return namingControl(control, [&] { return RoundInt16(value.value()); });
 }
 
 // StrictReal of a text read from a control earlier in the handler; a fault names the control.
-Checked strictValueOf(const std::string& text, std::string_view control)
+Checked StrictValueOf(const std::string& text, std::string_view control)
 {
-    try {
-        return Checked(StrictReal(text), control);
-    } catch (const CalcFault& fault) {
-        throw CalcFault(fault.kind(), std::string(control));
-    }
+    return Checked(namingControl(control, [&] { return StrictReal(text); }), control);
 }
 
 // A product used as a divisor, carrying the name of its first zero factor that came from a control,
@@ -50,7 +41,7 @@ Checked blamingZeroFactor(Checked product, std::initializer_list<Checked> factor
 // γs from αs, cut to 4 decimals.
 Checked leverArmCoefficientFor(Checked momentCoefficient)
 {
-    return Floor((1 + Power(1 - 2 * momentCoefficient, 0.5)) * 0.5 * 10000) / 10000;
+    return Truncate((1 + Power(1 - 2 * momentCoefficient, 0.5)) * 0.5, 4);
 }
 
 std::string n(Checked value)
@@ -103,19 +94,19 @@ void computeFlangeWidth(State& state, Fields& fields)
 {
     SheetRecorder* const sheet = fields.sheetRecorder();
     if (sheet)
-        sheet->begin("T形梁翼缘计算宽度", "flange");
+        sheet->begin(kFlangeWidthSheetTitle, "flange");
     // The inputs are captured before any width is worked out, so a click that fails later still
     // leaves them for 上组数据.
-    state.prevH = roundNaming(leadingValue(fields, "h"), "h");
-    state.prevB = strictInt16(fields, "b");
-    state.prevHf = strictInt16(fields, "hf");
-    state.prevL = strictSingle(fields, "l");
-    state.designMoment = leadingReal(fields, "m");
-    state.prevAss = strictInt16(fields, "ass");
-    state.prevAsss = strictInt16(fields, "asss");
+    state.prevH = roundNamingControl(readLeadingValue(fields, "h"), "h");
+    state.prevB = readStrictInt16(fields, "b");
+    state.prevHf = readStrictInt16(fields, "hf");
+    state.prevL = readStrictSingle(fields, "l");
+    state.designMoment = readLeadingReal(fields, "m");
+    state.prevAss = readStrictInt16(fields, "ass");
+    state.prevAsss = readStrictInt16(fields, "asss");
 
-    const Checked height = readInput(fields, leadingValue, "h");
-    const Checked bottomCover = readInput(fields, leadingValue, "asss");
+    const Checked height = readInput(fields, readLeadingValue, "h");
+    const Checked bottomCover = readInput(fields, readLeadingValue, "asss");
     state.h0 = (height - bottomCover).value();
     drawSection(fields, height, bottomCover);
     if (sheet)
@@ -125,13 +116,13 @@ void computeFlangeWidth(State& state, Fields& fields)
         // Independent T-beam: a third of the span, or the web plus overhangs set by the flange ratio.
         if (sheet)
             sheet->branch("T形独立梁");
-        const Checked span = readInput(fields, leadingValue, "l");
-        state.bfBySpan = roundNaming(span / 3, "l");
+        const Checked span = readInput(fields, readLeadingValue, "l");
+        state.bfBySpan = roundNamingControl(span / 3, "l");
         if (sheet)
             sheet->step("bf1", "l / 3", n(span) + " / 3", IntText(state.bfBySpan), "mm", "四舍五入取整");
-        const Checked flangeRatio = readInput(fields, leadingValue, "hf") / Checked(state.h0); // r
-        const Checked webWidth = readInput(fields, leadingValue, "b");
-        const Checked flangeThickness = leadingValue(fields, "hf");
+        const Checked flangeRatio = readInput(fields, readLeadingValue, "hf") / Checked(state.h0); // r
+        const Checked webWidth = readInput(fields, readLeadingValue, "b");
+        const Checked flangeThickness = readLeadingValue(fields, "hf");
         if (sheet)
             sheet->step("hf / h0", "", n(flangeThickness) + " / " + sheetNumber(state.h0), n(flangeRatio), "");
         if (flangeRatio >= kFullOverhangRatio) {
@@ -163,12 +154,12 @@ void computeFlangeWidth(State& state, Fields& fields)
         // Inverted-L beam: a sixth of the span, or the web plus five flange thicknesses.
         if (sheet)
             sheet->branch("倒L形梁");
-        const Checked span = readInput(fields, leadingValue, "l");
-        state.bfBySpan = roundNaming(span / 6, "l");
+        const Checked span = readInput(fields, readLeadingValue, "l");
+        state.bfBySpan = roundNamingControl(span / 6, "l");
         if (sheet)
             sheet->step("bf1", "l / 6", n(span) + " / 6", IntText(state.bfBySpan), "mm", "四舍五入取整");
-        const Checked webWidth = readInput(fields, leadingValue, "b");
-        const Checked flangeThickness = readInput(fields, leadingValue, "hf");
+        const Checked webWidth = readInput(fields, readLeadingValue, "b");
+        const Checked flangeThickness = readInput(fields, readLeadingValue, "hf");
         state.bfByFlange = RoundInt16((webWidth + 5 * flangeThickness).value());
         if (sheet)
             sheet->step("bf2", "b + 5hf", n(webWidth) + " + 5×" + n(flangeThickness), IntText(state.bfByFlange), "mm",
@@ -194,21 +185,21 @@ void designReinforcement(State& state, Fields& fields)
 {
     SheetRecorder* const sheet = fields.sheetRecorder();
     if (sheet) {
-        sheet->begin("T形梁配筋计算书", "tbeam");
+        sheet->begin(kTBeamSheetTitle, "tbeam");
         sheet->picked("C1", fields.text("C1"), "fc", state.fc, "N/mm²");
         sheet->picked("C2", fields.text("C2"), "fy", state.fy, "N/mm²");
     }
     const Checked fc(state.fc, "C1");
     const Checked fy(state.fy, "C2");
 
-    const Checked bottomCover = readInput(fields, leadingValue, "asss");
-    const Checked height = readInput(fields, leadingValue, "h");
+    const Checked bottomCover = readInput(fields, readLeadingValue, "asss");
+    const Checked height = readInput(fields, readLeadingValue, "h");
     state.h0 = (height - bottomCover).value();
-    const Checked h0 = state.h0;                                           // mm
-    const Checked flangeThickness = readInput(fields, leadingValue, "hf"); // hf, mm
-    state.designMoment = leadingReal(fields, "m");
-    const Checked moment = state.designMoment;                         // M, kN·m
-    const Checked flangeWidth = readInput(fields, leadingValue, "bf"); // bf, mm
+    const Checked h0 = state.h0;                                               // mm
+    const Checked flangeThickness = readInput(fields, readLeadingValue, "hf"); // hf, mm
+    state.designMoment = readLeadingReal(fields, "m");
+    const Checked moment = state.designMoment;                             // M, kN·m
+    const Checked flangeWidth = readInput(fields, readLeadingValue, "bf"); // bf, mm
     state.flangeWidth = flangeWidth.value();
     // The web width is needed by class two only, and only there must it be a number.
     const std::string webWidthText = fields.text("b");
@@ -241,7 +232,7 @@ void designReinforcement(State& state, Fields& fields)
                     shownFlangeMoment, "kN·m");
 
     // The class follows from Mf as displayed, so a moment equal to the shown figure is class two.
-    const Checked shownFlange = strictValue(fields, "ml");
+    const Checked shownFlange = readStrictValue(fields, "ml");
     const bool compressionWithinFlange = shownFlange > moment;
 
     Checked momentCoefficient;          // αs
@@ -263,7 +254,7 @@ void designReinforcement(State& state, Fields& fields)
             sheet->branch("Mf = " + n(shownFlange) + " > M = " + n(moment) +
                           "，一类T形截面（按宽度为 bf 的矩形截面计算）");
         momentCoefficient =
-            Floor((kNewtonMillimetresPerKilonewtonMetre * moment) / fc / flangeWidth / Power(h0, 2) * 10000) / 10000;
+            Truncate((kNewtonMillimetresPerKilonewtonMetre * moment) / fc / flangeWidth / Power(h0, 2), 4);
         if (sheet)
             sheet->step("αs", "M×10⁶ / (fc·bf·h0²)",
                         n(moment) + "×10⁶ / (" + n(fc) + "×" + n(flangeWidth) + "×" + n(h0) + "²)",
@@ -280,7 +271,7 @@ void designReinforcement(State& state, Fields& fields)
         // The flange overhangs balanced by their own steel, the web designed for the rest.
         if (sheet)
             sheet->branch("Mf = " + n(shownFlange) + " ≤ M = " + n(moment) + "，二类T形截面");
-        const Checked webWidthFirst = strictValueOf(webWidthText, "b");
+        const Checked webWidthFirst = StrictValueOf(webWidthText, "b");
         if (sheet)
             sheet->input("b", n(webWidthFirst));
         const Checked overhangSteel = ((fc * flangeThickness) * (flangeWidth - webWidthFirst)) / fy; // Asf, mm²
@@ -299,9 +290,9 @@ void designReinforcement(State& state, Fields& fields)
         if (sheet)
             sheet->step("Mu2", "M − Mu1", n(moment) + " − " + n(overhangMoment), n(webMoment), "kN·m");
 
-        const Checked webWidth = strictValueOf(webWidthText, "b");
+        const Checked webWidth = StrictValueOf(webWidthText, "b");
         const Checked webStiffness = blamingZeroFactor((fc * webWidth) * Power(h0, 2), {fc, webWidth});
-        momentCoefficient = Floor(((webMoment / webStiffness) * kNewtonMillimetresPerKilonewtonMetre) * 10000) / 10000;
+        momentCoefficient = Truncate((webMoment / webStiffness) * kNewtonMillimetresPerKilonewtonMetre, 4);
         if (sheet)
             sheet->step("αs", "Mu2×10⁶ / (fc·b·h0²)",
                         n(webMoment) + "×10⁶ / (" + n(fc) + "×" + n(webWidth) + "×" + n(h0) + "²)",
@@ -329,21 +320,21 @@ void designReinforcement(State& state, Fields& fields)
     showResult(fields, "mu2", RealText(webMoment.value()));
 
     // The results as displayed are kept for 上组数据; they were just written, so they read back.
-    state.prevA = strictReal(fields, "a");
-    state.prevRs = strictReal(fields, "rs");
-    state.prevAsg = keptArea(strictReal(fields, "asg"));
-    state.prevAg = strictInt16(fields, "ag");
-    state.prevMu1 = strictReal(fields, "mu1");
-    state.prevMu2 = strictReal(fields, "mu2");
+    state.prevA = readStrictReal(fields, "a");
+    state.prevRs = readStrictReal(fields, "rs");
+    state.prevAsg = keptArea(readStrictReal(fields, "asg"));
+    state.prevAg = readStrictInt16(fields, "ag");
+    state.prevMu1 = readStrictReal(fields, "mu1");
+    state.prevMu2 = readStrictReal(fields, "mu2");
 
     // The inputs are captured last, so a field that is not a number stops only the capture.
-    state.prevH = strictInt16(fields, "h");
-    state.prevB = strictInt16(fields, "b");
-    state.prevHf = strictInt16(fields, "hf");
-    state.prevL = strictSingle(fields, "l");
-    state.designMoment = strictReal(fields, "m");
-    state.prevAss = strictInt16(fields, "ass");
-    state.prevAsss = strictInt16(fields, "asss");
+    state.prevH = readStrictInt16(fields, "h");
+    state.prevB = readStrictInt16(fields, "b");
+    state.prevHf = readStrictInt16(fields, "hf");
+    state.prevL = readStrictSingle(fields, "l");
+    state.designMoment = readStrictReal(fields, "m");
+    state.prevAss = readStrictInt16(fields, "ass");
+    state.prevAsss = readStrictInt16(fields, "asss");
 }
 
 void clearData(Fields& fields)

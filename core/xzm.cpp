@@ -4,13 +4,13 @@
 
 #include "materials.h"
 #include "sheet.h"
+#include "units.h"
 
 namespace zentorra::xzm {
 
 namespace {
 
 constexpr double kShortPi = 3.14159; // the five-decimal π the bend-up angle is converted with
-constexpr double kNewtonsPerKilonewton = 1000.0;
 
 // Shear-span ratios outside 1.5..3 are taken at the nearer end of that range.
 constexpr double kLeastShearSpan = 1.5;
@@ -91,8 +91,8 @@ void pickLoadType(State& state, int listIndex, const Fields& fields)
         sheet->picked("c1", fields.text("c1"), "ft", state.ft, "N/mm²");
         sheet->picked("C2", fields.text("C2"), "fyb", state.fyb, "N/mm²");
     }
-    const Checked height = readInput(fields, leadingValue, "h");
-    const Checked cover = readInput(fields, leadingValue, "ass");
+    const Checked height = readInput(fields, readLeadingValue, "h");
+    const Checked cover = readInput(fields, readLeadingValue, "ass");
     state.h0 = (height - cover).value();
     const Checked effectiveDepth = state.h0;
     if (sheet) {
@@ -103,9 +103,9 @@ void pickLoadType(State& state, int listIndex, const Fields& fields)
         sheet->step("h0", "h − a", n(height) + " − " + n(cover), n(effectiveDepth), "mm");
     }
 
-    const Checked webWidth = readInput(fields, leadingValue, "b");
-    const Checked bentBarArea = readInput(fields, leadingValue, "asb");
-    const Checked bentAngle = readInput(fields, leadingValue, "a"); // degrees
+    const Checked webWidth = readInput(fields, readLeadingValue, "b");
+    const Checked bentBarArea = readInput(fields, readLeadingValue, "asb");
+    const Checked bentAngle = readInput(fields, readLeadingValue, "a"); // degrees
     const Checked bentAngleRadians = bentAngle * kShortPi / 180;
     const Checked sine = std::sin(bentAngleRadians.value());
 
@@ -122,7 +122,7 @@ void pickLoadType(State& state, int listIndex, const Fields& fields)
                         n(concreteAndBentBars), "N");
         }
     } else {
-        const double shearSpan = leadingReal(fields, "tr");
+        const double shearSpan = readLeadingReal(fields, "tr");
         if (shearSpan < kLeastShearSpan)
             state.lambda = kLeastShearSpan;
         else if (shearSpan > kGreatestShearSpan)
@@ -147,7 +147,7 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
 {
     SheetRecorder* const sheet = fields.sheetRecorder();
     if (sheet) {
-        sheet->begin("斜截面受剪配筋计算书", "shear");
+        sheet->begin(kShearSheetTitle, "shear");
         sheet->picked("c1", fields.text("c1"), "fc", state.fc, "N/mm²");
         sheet->picked("C3", fields.text("C3"), "fyv", state.fyv, "N/mm²");
         sheet->picked("c5", fields.text("c5"), "Asv", state.Asv, "mm²");
@@ -155,8 +155,8 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
     // A load type never picked leaves h0 at 0; the section ratio then divides by it.
     const Checked effectiveDepth(state.h0, "c4");
 
-    const Checked flangeHeight = readInput(fields, leadingValue, "hf");
-    const Checked webWidth = readInput(fields, leadingValue, "b");
+    const Checked flangeHeight = readInput(fields, readLeadingValue, "hf");
+    const Checked webWidth = readInput(fields, readLeadingValue, "b");
     if (sheet && sheet->sheet().section) {
         sheet->sheet().section->width = webWidth.value();
         sheet->sheet().section->flangeThickness = flangeHeight.value();
@@ -191,8 +191,8 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
         fields.printLine("ho=" + SpacedText(state.h0) + " " + "砼截面承载力＝" + SpacedText(state.Vcb) + " ");
 
     // Design shear force over the capacity of the concrete section fc·b·h0.
-    const Checked shear = readInput(fields, strictValue, "v"); // V, kN
-    const Checked width = strictValue(fields, "b");            // b, mm
+    const Checked shear = readInput(fields, readStrictValue, "v"); // V, kN
+    const Checked width = readStrictValue(fields, "b");            // b, mm
     const Checked fc(state.fc, "c1");
     const Checked sectionRatio = kNewtonsPerKilonewton * shear / fc / width / effectiveDepth;
     if (sheet)
@@ -250,21 +250,21 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
     showResult(fields, "ss", IntText(state.s));
 
     // Saved field by field, so that a field its conversion rejects leaves the later ones as they were.
-    saved.b = strictInt16(fields, "b");
-    saved.h = strictInt16(fields, "h");
-    saved.hf = strictInt16(fields, "hf");
-    saved.ass = strictInt16(fields, "ass");
+    saved.b = readStrictInt16(fields, "b");
+    saved.h = readStrictInt16(fields, "h");
+    saved.hf = readStrictInt16(fields, "hf");
+    saved.ass = readStrictInt16(fields, "ass");
     saved.c1 = fields.text("c1");
     saved.C2 = fields.text("C2");
     saved.C3 = fields.text("C3");
     saved.c4 = fields.text("c4");
     saved.c5 = fields.text("c5");
-    saved.v = strictReal(fields, "v");
+    saved.v = readStrictReal(fields, "v");
     if (fields.text("tr").empty())
         showResult(fields, "tr", RealText(kLeastShearSpan));
-    saved.tr = strictSingle(fields, "tr");
-    saved.asb = strictInt16(fields, "asb");
-    saved.a = strictReal(fields, "a");
+    saved.tr = readStrictSingle(fields, "tr");
+    saved.asb = readStrictInt16(fields, "asb");
+    saved.a = readStrictReal(fields, "a");
 }
 
 void clearInputs(Fields& fields)

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/ban.h"
+#include "core/ban_wiring.h"
 #include "fuzz_support.h"
 
 namespace zentorra::fuzz {
@@ -15,10 +15,7 @@ struct SlabWindow {
 
     void pick(const std::string& list, int index)
     {
-        if (list == "C1")
-            ban::pickConcreteGrade(state, index);
-        else if (list == "C2")
-            ban::pickSteelGrade(state, index);
+        pickThrough(ban::kWiring, state, fields, list, index);
         require(fields.writes.empty(), "a pick writes no field");
         require(state.fc == 0.0 || state.fc == 10.0 || state.fc == 12.5 || state.fc == 15.0 || state.fc == 17.5,
                 "fc is a concrete strength of the table");
@@ -29,7 +26,7 @@ struct SlabWindow {
     {
         if (action != "calc")
             return;
-        const bool ranToEnd = runsToEndOrNamedFault([&] { ban::designReinforcement(state, fields); });
+        const bool ranToEnd = runsToEndOrNamedFault([&] { clickThrough(ban::kWiring, state, fields, "计算"); });
         // αs, γs and As are written in this order, each once; a fault leaves the later ones as they were.
         requireWritesInOrder(fields, {{"y", "r", "x"}}, ranToEnd, "the slab writes y, r, x in order");
         for (const auto& [control, text] : fields.writes)

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/lian.h"
+#include "core/lian_wiring.h"
 #include "core/materials.h"
 #include "fuzz_support.h"
 
@@ -34,10 +34,7 @@ struct BeamWindow {
 
     void pick(const std::string& list, int index)
     {
-        if (list == "C1")
-            lian::pickConcreteGrade(state, index);
-        else if (list == "C2")
-            lian::pickSteelGrade(state, index);
+        pickThrough(lian::kWiring, state, fields, list, index);
         require(fields.writes.empty(), "a pick writes no field");
         require(isConcreteStrength(state.fc) && isSteelStrength(state.fy), "strengths come from the tables");
     }
@@ -58,7 +55,7 @@ struct BeamWindow {
     {
         const std::string singly = "单筋计算", doubly = "双筋计算";
         if (action == "one") {
-            const bool ranToEnd = runsToEndOrNamedFault([&] { lian::designLoadCaseOne(state, fields); });
+            const bool ranToEnd = runsToEndOrNamedFault([&] { clickThrough(lian::kWiring, state, fields, "gk1"); });
             requireWritesInOrder(
                 fields,
                 {{"Label23", "a", "rs", "asg", "Label11", "p"}, {"Label23", "a", "mmax", "ag", "asg", "Label11", "p"}},
@@ -71,7 +68,8 @@ struct BeamWindow {
                         *caption);
             }
         } else if (action == "two") {
-            const bool ranToEnd = runsToEndOrNamedFault([&] { lian::designLoadCaseTwo(state, fields); });
+            const bool ranToEnd =
+                runsToEndOrNamedFault([&] { clickThrough(lian::kWiring, state, fields, "Command1"); });
             requireWritesInOrder(fields,
                                  {{"Label23", "a", "mmax", "ag", "asg", "Label11", "p"},
                                   {"Label23", "a", "asg", "Label11", "ag", "p"},
@@ -98,7 +96,8 @@ struct BeamWindow {
                 }
             }
         } else if (action == "clear") {
-            require(runsToEndOrNamedFault([&] { lian::clearData(fields); }), "clearing cannot fail");
+            require(runsToEndOrNamedFault([&] { clickThrough(lian::kWiring, state, fields, "Command3"); }),
+                    "clearing cannot fail");
             requireWritesInOrder(fields, {{"h", "b", "ass", "asss", "m", "a", "rs", "mmax", "ag", "asg", "p", "at"}},
                                  true, "clearing empties the twelve boxes in order");
             for (const auto& [control, text] : fields.writes)

@@ -16,6 +16,7 @@
 #include "core/calc_fault.h"
 #include "core/fields.h"
 #include "core/numeric.h"
+#include "core/wiring.h"
 
 namespace zentorra::fuzz {
 
@@ -118,6 +119,24 @@ public:
     std::vector<std::string> shownMessages;
     std::vector<std::string> printedLines;
 };
+
+// A pick in a list through the window's wiring: the Click its table gives that list; nothing for a
+// name that is no list of the window.
+template <class Variables>
+void pickThrough(const wiring::Wiring<Variables>& wiring, Variables& variables, Fields& fields, std::string_view list,
+                 int index)
+{
+    if (wiring::findList(wiring.data, list))
+        wiring::raise(wiring, variables, fields, wiring::Event::Click, list, index);
+}
+
+// A click on a button or label through the window's wiring.
+template <class Variables>
+void clickThrough(const wiring::Wiring<Variables>& wiring, Variables& variables, Fields& fields,
+                  std::string_view control)
+{
+    wiring::raise(wiring, variables, fields, wiring::Event::Click, control);
+}
 
 // One step of a window's event script. The script is the fuzz input cut at '|':
 //   "h=120"     sets the text of control h

@@ -8,15 +8,16 @@
 #include <cstdint>
 #include <string>
 
-#include "core/xzm.h"
+#include "core/xzm_wiring.h"
 #include "fuzz_support.h"
 
 namespace zentorra::fuzz {
 namespace {
 
 struct ShearWindow {
-    xzm::State state;
-    xzm::SavedInputs saved; // lives as long as the program, across openings of the window
+    xzm::Variables variables;
+    xzm::State& state = variables.state;
+    xzm::SavedInputs& saved = variables.saved; // lives as long as the program, across openings of the window
     RecordingFields fields;
 
     ShearWindow()
@@ -37,16 +38,11 @@ struct ShearWindow {
     void pick(const std::string& list, int index)
     {
         bool ranToEnd = true;
-        if (list == "c1")
-            xzm::pickConcreteGrade(state, index);
-        else if (list == "C2")
-            xzm::pickBentBarGrade(state, index);
-        else if (list == "C3")
-            xzm::pickStirrupGrade(state, index);
-        else if (list == "c5")
-            xzm::pickStirrupDiameter(state, index);
-        else if (list == "c4")
-            ranToEnd = runsToEndOrNamedFault([&] { xzm::pickLoadType(state, index, fields); });
+        // Only the load type computes, so only its pick may stop at a fault.
+        if (list == "c4")
+            ranToEnd = runsToEndOrNamedFault([&] { pickThrough(xzm::kWiring, variables, fields, list, index); });
+        else
+            pickThrough(xzm::kWiring, variables, fields, list, index);
         require(fields.writes.empty() && fields.shownMessages.empty(), "a pick writes nothing");
         if (list == "c4" && ranToEnd && (index == 0 || index == 1))
             require(index == 0 || (state.lambda >= 1.5 && state.lambda <= 3.0), "the shear span is held to 1.5..3");
@@ -57,11 +53,11 @@ struct ShearWindow {
     void act(const std::string& action)
     {
         if (action == "load") {
-            xzm::load(state, fields);
+            wiring::raise(xzm::kWiring, variables, fields, wiring::Event::Load);
             require(state.h0 == 0 && state.Vcb == 0 && state.fc == 0 && state.s == 0, "opening resets the values");
         } else if (action == "calc") {
             const std::int16_t spacingBefore = state.s;
-            const bool ranToEnd = runsToEndOrNamedFault([&] { xzm::designStirrups(state, saved, fields); });
+            const bool ranToEnd = runsToEndOrNamedFault([&] { clickThrough(xzm::kWiring, variables, fields, "js1"); });
             requireWritesInOrder(fields, {{"Label20", "ss"}, {"Label20", "ss", "tr"}}, false,
                                  "the calculation writes its fields in order");
             if (const std::string* section = writtenText(fields, "Label20"))
@@ -88,7 +84,7 @@ struct ShearWindow {
                 require(line.rfind("ho=", 0) == 0 && !containsNonNumberWord(line), "the printed line shows numbers",
                         line);
         } else if (action == "clear") {
-            xzm::clearInputs(fields);
+            clickThrough(xzm::kWiring, variables, fields, "Command1");
             requireWritesInOrder(
                 fields, {{"b", "h", "hf", "ass", "c1", "C2", "C3", "c4", "c5", "v", "tr", "asb", "a", "Label20", "ss"}},
                 true, "clearing empties the fields in order");
@@ -96,7 +92,8 @@ struct ShearWindow {
                 require(text.empty(), "clearing empties", control);
             require(fields.printed().empty(), "clearing erases the printed lines");
         } else if (action == "restore") {
-            require(runsToEndOrNamedFault([&] { xzm::restoreInputs(saved, fields); }), "restoring cannot fail");
+            require(runsToEndOrNamedFault([&] { clickThrough(xzm::kWiring, variables, fields, "Command2"); }),
+                    "restoring cannot fail");
             requireWritesInOrder(fields, {{"b", "h", "hf", "ass", "c1", "C2", "C3", "c4", "c5", "v", "tr", "asb", "a"}},
                                  true, "restoring writes the fields in order");
             for (const auto& [control, text] : fields.writes)
@@ -104,20 +101,12 @@ struct ShearWindow {
                     requireNumberText(text, control);
             require(!fields.isSelected("t1"), "restoring clears 矩形梁");
         } else if (action == "print") {
-            xzm::printStirrupStrength(state, fields);
+            clickThrough(xzm::kWiring, variables, fields, "Label11");
             require(fields.printedLines.size() == 1 && fields.printedLines[0] == SpacedText(state.fyv) + " ",
                     "the click prints fyv");
         } else if (action.rfind("leave-", 0) == 0) {
             const std::string field = action.substr(6);
-            bool failed = false;
-            if (field == "h")
-                failed = xzm::failsHeightCheck(fields);
-            else if (field == "hf")
-                failed = xzm::failsFlangeHeightCheck(fields);
-            else if (field == "asb")
-                failed = xzm::failsBentBarAreaCheck(fields);
-            else if (field == "a")
-                failed = xzm::failsBentAngleCheck(fields);
+            const bool failed = wiring::raise(xzm::kWiring, variables, fields, wiring::Event::LostFocus, field);
             require(fields.shownMessages.size() == (failed ? 1u : 0u), "a failed check shows its message");
             if (failed)
                 require(fields.shownMessages[0] == xzm::kTooFewCharacters, "the check's message");

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -439,8 +440,13 @@ void ensureGuiApplication()
 {
     if (QGuiApplication::instance())
         return;
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Writing files needs no display, and must not fail for want of one; nor does the program's
+    // standard error want Qt's remarks about the desktop it does not use.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg || type == QtCriticalMsg)
+            std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    });
     static int argc = 1;
     static char name[] = "zentorra";
     static char* argv[] = {name, nullptr};

@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
         [](QWidget*, const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); });
 
     Program program;
-    program.start();
+    program.showMenu();
     const std::string window = argv[2];
     Form* form = program.menu().form();
     if (window != "banlian") {

@@ -1,6 +1,27 @@
 #include "program.h"
 
+#include "ban_controls.h"
+#include "core/ban_wiring.h"
+#include "core/lian_wiring.h"
+#include "core/tt_wiring.h"
+#include "core/xzm_wiring.h"
+#include "lian_controls.h"
+#include "tt_controls.h"
+#include "wired_window.h"
+#include "xzm_controls.h"
+
 namespace zentorra::ui {
+
+namespace {
+
+template <typename Variables>
+std::unique_ptr<CalcWindow> wired(const WindowDef& def, const wiring::Wiring<Variables>& wiring, Program& program,
+                                  int leftTwips, int topTwips)
+{
+    return std::make_unique<WiredWindow<Variables>>(def, wiring, program, leftTwips, topTwips);
+}
+
+} // namespace
 
 void CalcWindow::returnToMenu()
 {
@@ -10,21 +31,16 @@ void CalcWindow::returnToMenu()
 
 Program::Program()
     : factories_{
-          {"ban", makeBanWindow},
-          {"lian", makeLianWindow},
-          {"tt", makeTtWindow},
-          {"xzm", makeXzmWindow},
+          {"ban", [](Program& p) { return wired(ban::kWindow, zentorra::ban::kWiring, p, 1200, 3600); }},
+          {"lian", [](Program& p) { return wired(lian::kWindow, zentorra::lian::kWiring, p, 1200, 3000); }},
+          {"tt", [](Program& p) { return wired(tt::kWindow, zentorra::tt::kWiring, p, 3840, 2415); }},
+          {"xzm", [](Program& p) { return wired(xzm::kWindow, zentorra::xzm::kWiring, p, 4185, 2835); }},
       }
 {
     menu_ = makeMenuWindow(*this);
 }
 
 Program::~Program() = default;
-
-void Program::start()
-{
-    menu_->Show();
-}
 
 void Program::showMenu()
 {
@@ -36,12 +52,9 @@ void Program::open(const std::string& name)
     auto it = windows_.find(name);
     if (it == windows_.end()) {
         const auto factory = factories_.find(name);
-        std::unique_ptr<CalcWindow> created = factory == factories_.end() ? nullptr : factory->second(*this);
-        if (!created) {
-            MsgBox(menu_->form(), QStringLiteral("这个计算窗口尚未完成，暂时不能使用。"));
+        if (factory == factories_.end())
             return;
-        }
-        it = windows_.emplace(name, std::move(created)).first;
+        it = windows_.emplace(name, factory->second(*this)).first;
     }
     it->second->Show();
 }

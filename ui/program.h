@@ -35,8 +35,7 @@ public:
     Program();
     ~Program() override;
 
-    void start(); // the menu, the only window at first
-    void showMenu();
+    void showMenu(); // at start the only window; again whenever a window returns to it
     // A menu button: create the window object if it is the first opening, then Show it.
     void open(const std::string& window);
     WindowObject& menu() { return *menu_; }
@@ -49,11 +48,6 @@ private:
     std::map<std::string, std::unique_ptr<CalcWindow>> windows_;
 };
 
-// One factory per calculation window module; a module not built yet returns nullptr.
-std::unique_ptr<CalcWindow> makeBanWindow(Program& program);
-std::unique_ptr<CalcWindow> makeLianWindow(Program& program);
-std::unique_ptr<CalcWindow> makeTtWindow(Program& program);
-std::unique_ptr<CalcWindow> makeXzmWindow(Program& program);
 std::unique_ptr<WindowObject> makeMenuWindow(Program& program);
 
 } // namespace zentorra::ui

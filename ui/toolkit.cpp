@@ -299,13 +299,7 @@ void Form::run(const std::function<void()>& handler)
 
 std::string Form::reportFault(const CalcFault& fault)
 {
-    std::string_view label;
-    bool isList = false;
-    if (const Control* blamed = findControl(def_, fault.control())) {
-        label = blamed->accessibleName;
-        isList = blamed->kind == Kind::List;
-    }
-    const std::string message = describeFault(fault, label, isList);
+    const std::string message = faultMessage(fault, def_);
     MsgBox(this, qs(message));
     return message;
 }
@@ -317,13 +311,8 @@ void Form::completeSheet(int runsBefore, const std::string& fault)
         return;
     if (!fault.empty())
         recorder_.fault(fault);
-    nameQuantities(recorder_.sheet(), [this](std::string_view control, QuantityName& name) {
-        const Control* c = findControl(def_, control);
-        if (!c)
-            return false;
-        name.label = c->accessibleName;
-        return true;
-    });
+    if (const wiring::WindowData* window = wiring::findWindow(def_.name))
+        nameQuantities(recorder_.sheet(), *window);
     emit sheetRecorded();
 }
 

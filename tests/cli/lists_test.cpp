@@ -6,10 +6,10 @@
 #include <array>
 
 #include "cli/lists.h"
-#include "ui/ban_controls.h"
-#include "ui/lian_controls.h"
-#include "ui/tt_controls.h"
-#include "ui/xzm_controls.h"
+#include "ban_controls.h"
+#include "lian_controls.h"
+#include "tt_controls.h"
+#include "xzm_controls.h"
 
 namespace zentorra::batch {
 namespace {

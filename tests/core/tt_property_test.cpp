@@ -39,12 +39,12 @@ public:
     {
         // The capture comes first; only its conversions can fail there.
         round(leading("h"));
-        strictInt16("b");
-        strictInt16("hf");
+        readStrictInt16("b");
+        readStrictInt16("hf");
         s_.read([&] { return StrictSingle(fields_.text("l")); });
         leading("m");
-        strictInt16("ass");
-        strictInt16("asss");
+        readStrictInt16("ass");
+        readStrictInt16("asss");
 
         const double h0 = s_(leading("h") - leading("asss"));
         double bySpan = 0.0, byFlange = 0.0;
@@ -112,15 +112,15 @@ public:
         // The closing step reads the results back, then captures the inputs.
         for (const char* result : {"a", "rs", "asg"})
             strict(result);
-        strictInt16("ag");
+        readStrictInt16("ag");
         for (const char* result : {"mu1", "mu2"})
             strict(result);
         for (const char* input : {"h", "b", "hf"})
-            strictInt16(input);
+            readStrictInt16(input);
         s_.read([&] { return StrictSingle(fields_.text("l")); });
         strict("m");
-        strictInt16("ass");
-        strictInt16("asss");
+        readStrictInt16("ass");
+        readStrictInt16("asss");
         return finish();
     }
 
@@ -133,7 +133,7 @@ private:
     {
         return s_.read([&] { return LeadingReal(fields_.text(control)); });
     }
-    double strictInt16(const char* control)
+    double readStrictInt16(const char* control)
     {
         return s_.read([&] { return StrictInt16(fields_.text(control)); });
     }

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "cli/csv.h"
+#include "core/wiring.h"
 #include "gui_support.h"
 
 namespace zentorra::testing_gui {
@@ -18,9 +19,8 @@ struct CalcOnWindow {
     const char* calc;
     const char* menuButton;
     const char* window;
-    const char* button;                 // the handler the batch runs
-    std::vector<const char*> pickOrder; // the lists, in the order a row picks them
-    std::string table;                  // list cells spell an entry exactly as the list does
+    const char* button; // the handler the batch runs
+    std::string table;  // list cells spell an entry exactly as the list does
 };
 
 // Worked examples, each kind of fault, and cells with blanks, units and nothing in them. No row
@@ -28,11 +28,7 @@ struct CalcOnWindow {
 const std::vector<CalcOnWindow>& calcsOnWindows()
 {
     static const std::vector<CalcOnWindow> all{
-        {"slab",
-         "单向板",
-         "ban",
-         "计算",
-         {"C1", "C2"},
+        {"slab", "单向板", "ban", "计算",
          "h,a,m,C1,C2\n"
          "120,20,10,C20,I\n"
          "150,35,80,C20,I\n"
@@ -41,11 +37,7 @@ const std::vector<CalcOnWindow>& calcsOnWindows()
          "120,20,10,C20,\n"
          "12a,20,10,C30,I\n"
          "120,120,10,C35,II\n"},
-        {"beam",
-         "梁",
-         "lian",
-         "gk1",
-         {"C1", "C2"},
+        {"beam", "梁", "lian", "gk1",
          "h,b,ass,asss,m,at,C1,C2\n"
          "500,250,35,35,100,,C20,Ⅰ\n"
          "500,250,35,35,250,,C20,Ⅰ\n"
@@ -53,11 +45,7 @@ const std::vector<CalcOnWindow>& calcsOnWindows()
          "500,250mm,35,35,100,,C25,Ⅱ\n"
          "500,250,,35,250,,C30,III\n"
          ",,,,,,,\n"},
-        {"beam-given",
-         "梁",
-         "lian",
-         "Command1",
-         {"C1", "C2"},
+        {"beam-given", "梁", "lian", "Command1",
          "h,b,ass,asss,m,at,C1,C2\n"
          "500,250,35,35,200,600,C20,Ⅰ\n"
          "500,250,35,35,70,600,C20,Ⅰ\n"
@@ -66,11 +54,7 @@ const std::vector<CalcOnWindow>& calcsOnWindows()
          "500,250,,35,70,600,C20,Ⅰ\n"
          "500,250,35,35,70, 600 ,C20,Ⅰ\n"
          "500,250,35,35,70,600,,\n"},
-        {"flange",
-         "Command1",
-         "tt",
-         "Command1",
-         {},
+        {"flange", "Command1", "tt", "Command1",
          "h,b,hf,l,ass,asss,m,section\n"
          "600,250,100,6000,35,35,300,T\n"
          "600,250,100,6000,35,35,300,L\n"
@@ -79,11 +63,7 @@ const std::vector<CalcOnWindow>& calcsOnWindows()
          "600,250,100,6000,35,600,300,L\n"
          "600,250,100,6000,,35,300,T\n"
          "600,250.5,100,6000,35,35,300,T\n"},
-        {"tbeam",
-         "Command1",
-         "tt",
-         "Command2",
-         {"C1", "C2"},
+        {"tbeam", "Command1", "tt", "Command2",
          "h,b,hf,bf,l,ass,asss,m,C1,C2\n"
          "600,250,100,1450,6000,35,35,300,  C20,　　Ⅰ\n"
          "600,250,80,600,6000,35,35,500,  C25,　　Ⅱ\n"
@@ -92,11 +72,7 @@ const std::vector<CalcOnWindow>& calcsOnWindows()
          "600,,80,600,6000,35,35,500,  C25,　　Ⅱ\n"
          "600,250,100,1450,6000,35,35,300,,\n"
          "600.5,250,100,1450,6000,35,35,300 kN.m,  C35,　　Ⅲ\n"},
-        {"shear",
-         "Command2",
-         "xzm",
-         "js1",
-         {"c1", "C2", "C3", "c5", "c4"},
+        {"shear", "Command2", "xzm", "js1",
          "b,h,hf,ass,v,tr,asb,a,c1,C2,C3,c5,c4\n"
          "250,500,0,35,150,1.5,0,0,C20,,  I,φ8,   是\n"
          "250,500,0,35,80,1.5,0,0,C20,,  I,φ8,   是\n"
@@ -163,7 +139,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         messages.clear();
         program = std::make_unique<ui::Program>();
-        program->start();
+        program->showMenu();
     }
 
     static int entryIndex(ui::Form& form, const std::string& list, const std::string& entry)
@@ -190,25 +166,32 @@ protected:
 
             restartProgram();
             ui::Form& form = open(calc.menuButton, calc.window);
-            std::map<std::string, std::string> picks;
+            // The lists are picked in the order the wiring gives, after every other cell.
+            const wiring::WindowData* data = wiring::findWindow(calc.window);
+            ASSERT_NE(data, nullptr);
+            const wiring::Calculation* calculation = wiring::findCalculation(*data, calc.button);
+            ASSERT_NE(calculation, nullptr);
+            std::map<std::string, std::string, std::less<>> picks;
             for (std::size_t c = 0; c < header.size(); ++c) {
                 const std::string& column = header[c];
-                if (column == "section") {
-                    if (row[c] == "L")
-                        click(form, "Option2");
-                } else if (std::find_if(calc.pickOrder.begin(), calc.pickOrder.end(),
-                                        [&](const char* list) { return column == list; }) != calc.pickOrder.end()) {
+                if (const wiring::OptionGroup* group = wiring::findOptionGroup(*data, column)) {
+                    for (const wiring::EntryAlias& alias : group->aliases)
+                        if (row[c] == alias.text)
+                            click(form, std::string(group->options[static_cast<std::size_t>(alias.index)]).c_str());
+                } else if (wiring::findList(*data, column)) {
                     picks[column] = row[c];
                 } else {
                     type(form, column.c_str(), QString::fromStdString(row[c]));
                 }
             }
-            for (const char* list : calc.pickOrder) {
-                if (picks[list].empty())
+            for (const std::string_view list : calculation->lists) {
+                const auto cell = picks.find(list);
+                if (cell == picks.end() || cell->second.empty())
                     continue;
-                const int index = entryIndex(form, list, picks[list]);
-                ASSERT_GE(index, 0) << list << " \"" << picks[list] << "\"";
-                pick(form, list, index);
+                const std::string name(list);
+                const int index = entryIndex(form, name, cell->second);
+                ASSERT_GE(index, 0) << name << " \"" << cell->second << "\"";
+                pick(form, name.c_str(), index);
             }
             ASSERT_TRUE(messages.empty()) << messages.front(); // no pick faulted in these rows
             click(form, calc.button);

@@ -26,7 +26,7 @@ protected:
     {
         ui::setMessageBoxHandler([this](QWidget*, const QString& text) { messages.push_back(ui::utf8(text)); });
         program = std::make_unique<ui::Program>();
-        program->start();
+        program->showMenu();
     }
 
     void TearDown() override

@@ -101,7 +101,8 @@ TEST_F(SheetMenuTest, PreviewOpensWithoutBlockingAndExportsCarryTheWindowsNumber
     const std::string html = read(answer).toStdString();
     for (const std::string& shown : {text(form, "y"), text(form, "r"), text(form, "x")})
         EXPECT_NE(html.find("<td class=\"value\">" + shown + "</td>"), std::string::npos) << shown;
-    EXPECT_NE(html.find("<td>设计荷载值</td>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<td>设计荷载值</td><td>M</td><td class=\"value\">10</td><td>kN·m</td>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<td>砼标号 C20</td><td>fc</td><td class=\"value\">10</td><td>N/mm²</td>"), std::string::npos);
     EXPECT_TRUE(messages.empty());
 }
 

@@ -1,4 +1,4 @@
-#include "banlian_controls.h"
+#include "menu_controls.h"
 #include "program.h"
 
 namespace zentorra::ui {

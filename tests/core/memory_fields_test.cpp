@@ -1,20 +1,20 @@
-// The window the batch command opens in memory: built from the same controls table as the desktop
-// window, and brought back to exactly that state before every row.
+// The in-memory window the batch command and the tests run calculations in: built from the same
+// controls table as the desktop window, and brought back to exactly that state before every row.
 
 #include <gtest/gtest.h>
 
-#include "cli/window.h"
-#include "ui/ban_controls.h"
-#include "ui/tt_controls.h"
-#include "ui/xzm_controls.h"
+#include "ban_controls.h"
+#include "core/fields.h"
+#include "tt_controls.h"
+#include "xzm_controls.h"
 
-namespace zentorra::batch {
+namespace zentorra {
 namespace {
 
-TEST(MemoryWindow, OpensWithTheTextsAndChoicesOfItsTable)
+TEST(MemoryFields, OpensWithTheTextsAndChoicesOfItsTable)
 {
     for (const ui::WindowDef* def : {&ui::ban::kWindow, &ui::tt::kWindow, &ui::xzm::kWindow}) {
-        const MemoryWindow window(*def);
+        const MemoryFields window(def->controls);
         for (const ui::Control& c : def->controls) {
             if (c.kind == ui::Kind::Line || c.kind == ui::Kind::Picture)
                 continue;
@@ -22,16 +22,16 @@ TEST(MemoryWindow, OpensWithTheTextsAndChoicesOfItsTable)
             EXPECT_EQ(window.isSelected(c.name), c.selected) << def->name << " " << c.name;
         }
     }
-    const MemoryWindow slab(ui::ban::kWindow);
+    const MemoryFields slab(ui::ban::kWindow.controls);
     EXPECT_EQ(slab.text("h"), "0");
     EXPECT_EQ(slab.text("a"), "35");
     EXPECT_EQ(slab.text("C1"), "C20");
     EXPECT_EQ(slab.text("m"), "");
 }
 
-TEST(MemoryWindow, OpeningAgainUndoesEverythingARowDid)
+TEST(MemoryFields, OpeningAgainUndoesEverythingARowDid)
 {
-    MemoryWindow window(ui::tt::kWindow);
+    MemoryFields window(ui::tt::kWindow.controls);
     window.setText("h", "600");
     window.setText("t", "二类T形截面");
     window.setText("ml", "315");
@@ -58,9 +58,9 @@ TEST(MemoryWindow, OpeningAgainUndoesEverythingARowDid)
     EXPECT_EQ(window.text("h"), "");
 }
 
-TEST(MemoryWindow, FindsAControlByNameWhateverTheTextHoldingTheName)
+TEST(MemoryFields, FindsAControlByNameWhateverTheTextHoldingTheName)
 {
-    MemoryWindow window(ui::xzm::kWindow);
+    MemoryFields window(ui::xzm::kWindow.controls);
     // The same address holding different names in turn must not mislead the lookup.
     std::string name = "tr";
     EXPECT_EQ(window.text(name), "1.5");
@@ -77,4 +77,4 @@ TEST(MemoryWindow, FindsAControlByNameWhateverTheTextHoldingTheName)
 }
 
 } // namespace
-} // namespace zentorra::batch
+} // namespace zentorra

@@ -1,0 +1,68 @@
+#pragma once
+
+// The rectangular-beam window's wiring.
+
+#include <array>
+
+#include "lian.h"
+#include "wiring.h"
+
+namespace zentorra::lian {
+
+inline constexpr std::array<wiring::Quantity, 6> kInputs{{
+    {"h", "梁高", "h", "mm"},
+    {"b", "梁宽", "b", "mm"},
+    {"ass", "面保护层", "a′", "mm"},
+    {"asss", "底保护层", "a", "mm"},
+    {"m", "设计弯矩", "M", "kN·m"},
+    {"at", "已知受压区配筋", "A′s", "mm²"},
+}};
+
+inline constexpr std::array<wiring::ListInput, 2> kLists{{
+    {"C1", "砼标号", "混凝土轴心抗压强度设计值 fc"},
+    {"C2", "钢筋类别", "钢筋强度设计值 fy、f′y"},
+}};
+
+inline constexpr std::array<std::string_view, 2> kListNames{"C1", "C2"};
+
+// Which load case the engineer means; no calculation reads it, the buttons choose the case.
+inline constexpr std::array<std::string_view, 2> kCompressionSteelOptions{"Option1", "Option2"};
+inline constexpr std::array<wiring::OptionGroup, 1> kOptionGroups{{
+    {"compression-steel", "受压区配筋", kCompressionSteelOptions},
+}};
+
+inline constexpr std::array<wiring::Quantity, 8> kResults{{
+    {"a", "计算系数as", "αs", ""},
+    {"rs", "rs", "γs", ""},
+    {"mmax", "Mmax", "Mmax", "kN·m"},
+    {"ag", "受压区配筋", "A′s", "mm²"},
+    {"asg", "受拉区配筋", "As", "mm²"},
+    {"p", "配筋率", "ρ", "%"},
+    {"Label11", "单/双筋计算", "", ""},
+    {"Label23", "最大配筋率", "ρmax", "%"},
+}};
+
+inline constexpr std::array<wiring::Calculation, 2> kCalculations{{
+    {.button = "gk1", .fields = kInputs, .lists = kListNames, .results = kResults},
+    {.button = "Command1", .fields = kInputs, .lists = kListNames, .results = kResults},
+}};
+
+inline constexpr std::array<wiring::Handler<State>, 6> kHandlers{{
+    {"C1", wiring::Event::Click, [](State& s, Fields&, int index) { pickConcreteGrade(s, index); }},
+    {"C2", wiring::Event::Click, [](State& s, Fields&, int index) { pickSteelGrade(s, index); }},
+    {"gk1", wiring::Event::Click, [](State& s, Fields& f, int) { designLoadCaseOne(s, f); }},
+    {"Command1", wiring::Event::Click, [](State& s, Fields& f, int) { designLoadCaseTwo(s, f); }},
+    {"Command3", wiring::Event::Click, [](State&, Fields& f, int) { clearData(f); }},
+    {.control = "Command2", .returnsToMenu = true},
+}};
+
+inline constexpr wiring::Wiring<State> kWiring{
+    .data = {.window = "lian",
+             .fields = kInputs,
+             .lists = kLists,
+             .optionGroups = kOptionGroups,
+             .calculations = kCalculations},
+    .handlers = kHandlers,
+};
+
+} // namespace zentorra::lian
