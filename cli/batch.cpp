@@ -7,9 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "calc_column.h"
+#include "columns.h"
+#include "core/about.h"
 #include "core/calc_fault.h"
 #include "core/numeric.h"
+#include "encoding.h"
 #include "io.h"
+#include "platform.h"
 #include "sheets.h"
 
 namespace zentorra::batch {
@@ -80,6 +85,19 @@ bool contains(std::span<const std::string_view> names, std::string_view name)
     return false;
 }
 
+// The table in whatever encoding it came, read as UTF-8.
+int runDecoded(const Calc& calc, ByteSource& raw, Encoding encoding, ByteSink& output, std::string& error,
+               TableSheets* sheets)
+{
+    DecodingSource decoded(raw, encoding);
+    const int status = runTable(calc, decoded, output, error, sheets);
+    if (decoded.reachedBadText()) {
+        error = decoded.describe();
+        return kExitUnusable;
+    }
+    return status;
+}
+
 } // namespace
 
 int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string& error, TableSheets* sheets)
@@ -109,12 +127,13 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
     const std::size_t width = reader.size();
     std::vector<std::string> given; // the header cells as written, echoed in the answer
     std::vector<std::string_view> columns;
+    std::size_t calcCell = width; // the `calc` column, if any
     given.reserve(width);
     for (std::size_t i = 0; i < width; ++i)
         given.emplace_back(reader[i]);
     for (const std::string& cell : given) {
         const std::string_view name = trimBlanks(cell);
-        if (!contains(calc.inputs, name) && name != kMemberColumn) {
+        if (name != kCalcColumn && name != kMemberColumn && !contains(calc.inputs, name)) {
             error = atLine(headerLine, "unknown column " + quotedName(name) + " for " + std::string(calc.name) +
                                            " (its columns: " + joined(calc.inputs, " ") + " " +
                                            std::string(kMemberColumn) + ")");
@@ -124,6 +143,8 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
             error = atLine(headerLine, "column " + quotedName(name) + " appears twice");
             return kExitUnusable;
         }
+        if (name == kCalcColumn)
+            calcCell = columns.size();
         columns.push_back(name);
     }
 
@@ -163,7 +184,15 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
             result = kExitUnusable;
             break;
         }
-        runner->run(reader, writer);
+        if (calcCell < width && !calcCellFits(calc, trimBlanks(reader[calcCell]))) {
+            writeUncomputedRow(calc, reader, writer);
+            if (sheets) {
+                sheets->recorder()->begin({}, {});
+                sheets->recorder()->fault("此行 calc 列所指的计算不是本计算，此行未计算。");
+            }
+        } else {
+            runner->run(reader, writer);
+        }
         if (sheets && !sheets->row(memberColumn < columns.size() ? reader[memberColumn] : "", error)) {
             result = kExitUnusable;
             break;
@@ -176,24 +205,33 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
     return result;
 }
 
-int runCommand(std::span<const std::string_view> allArgs, ByteSource& standardInput, ByteSink& output,
+int runCommand(std::span<const std::string_view> commandLine, ByteSource& standardInput, ByteSink& output,
                std::string& error)
 {
-    if (!allArgs.empty() && (allArgs[0] == "--help" || allArgs[0] == "-h")) {
-        return output.write(helpText()) ? kExitDone : kExitUnusable;
+    std::vector<std::string_view> rest(commandLine.begin(), commandLine.end());
+    Encoding encoding = Encoding::Detect;
+    if (!takeEncodingOption(rest, encoding, error))
+        return kExitUnusable;
+    if (!rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
+        if (output.write(helpText()))
+            return kExitDone;
+        error = "cannot write the help text";
+        return kExitUnusable;
     }
+    if (!rest.empty() && rest[0] == "--version")
+        return output.write(versionText("zentorra-batch")) ? kExitDone : kExitUnusable;
     // "--sheets BOOK" may stand anywhere after the calculation.
     std::vector<std::string_view> args;
     std::string_view bookPath;
-    for (std::size_t i = 0; i < allArgs.size(); ++i) {
-        if (i > 0 && allArgs[i] == "--sheets") {
-            if (i + 1 == allArgs.size() || !bookPath.empty()) {
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (i > 0 && rest[i] == "--sheets") {
+            if (i + 1 == rest.size() || !bookPath.empty()) {
                 error = "--sheets takes one BOOK: zentorra-batch CALC [FILE] --sheets BOOK";
                 return kExitUnusable;
             }
-            bookPath = allArgs[++i];
+            bookPath = rest[++i];
         } else {
-            args.push_back(allArgs[i]);
+            args.push_back(rest[i]);
         }
     }
     if (args.empty()) {
@@ -223,17 +261,17 @@ int runCommand(std::span<const std::string_view> allArgs, ByteSource& standardIn
         return status;
     };
     if (args.size() < 2 || args[1] == "-")
-        return withBook(runTable(*calc, standardInput, output, error, sheets.get()));
+        return withBook(runDecoded(*calc, standardInput, encoding, output, error, sheets.get()));
 
     const std::string path(args[1]);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = openForReading(path);
     if (!file) {
         const int reason = errno;
         error = "cannot read " + quotedName(path) + ": " + std::strerror(reason);
         return kExitUnusable;
     }
     FileSource source(file);
-    const int status = runTable(*calc, source, output, error, sheets.get());
+    const int status = runDecoded(*calc, source, encoding, output, error, sheets.get());
     std::fclose(file);
     if (status != kExitDone && source.failed())
         error = "cannot read " + quotedName(path) + ": " + source.reason();
@@ -251,6 +289,11 @@ Usage:
                                 the same, and write a calculation book with one sheet per row:
                                 BOOK.html (one self-contained HTML file) or BOOK.pdf (A4)
   zentorra-batch --help         this text
+  zentorra-batch --version      the version
+
+Options:
+  --encoding utf-8|gb18030      read the table in this encoding instead of telling it from
+                                the text (gbk is taken for gb18030)
 
 Calculations (each runs exactly the calculation of its window's button):
 )";
@@ -258,16 +301,23 @@ Calculations (each runs exactly the calculation of its window's button):
         std::string name(calc.name);
         name.resize(std::max<std::size_t>(name.size(), 12), ' ');
         text += "  " + name + "window " + std::string(calc.window) + ", button \"" + std::string(calc.handler) + "\"\n";
-        text += "              in:  " + joined(calc.inputs, " ") + "\n";
-        text += "              out: " + joined(calc.outputs, " ") + " fault\n";
+        text += describeColumns(calc, "              ");
     }
     text += R"(
 The table:
-  - CSV (RFC 4180) in UTF-8, with or without a byte-order mark, lines ending in CRLF or LF. A cell
-    holding a comma, a double quote or a line end is put in double quotes, with each quote inside
-    doubled. Lines with nothing on them are skipped; a row must have as many cells as the header.
+  - CSV (RFC 4180) in UTF-8, with or without a byte-order mark, or in GB18030 (GBK), as Chinese
+    spreadsheet programs save it; lines ending in CRLF or LF. A cell holding a comma, a double
+    quote or a line end is put in double quotes, with each quote inside doubled. Lines with
+    nothing on them are skipped; a row must have as many cells as the header.
+  - The encoding is told from the text: from the first character beyond ASCII, the first 64 KiB
+    are read as UTF-8, and any byte UTF-8 does not allow there makes it GB18030. A table that is
+    neither, or turns invalid later, is refused with its line named; --encoding settles it.
   - The first row is the header: input columns of the calculation, in any order, any subset. A
     column left out leaves its field at the text the window shows when it opens.
+  - A column "calc" may name the calculation the row was written for, as a file saved by a window
+    does. A row whose cell names a calculation of another window, or nothing, is not computed
+    (bad-input); beam and beam-given, and flange and tbeam, open the same window and take each
+    other's rows.
   - A field cell is the text as typed into the field, unchanged, so the window's own reading
     rules apply (an empty cell, blanks, "12a").
   - A list cell (C1, C2, C3, c1, c4, c5) names an entry of that list. Empty: the list is never
@@ -294,20 +344,22 @@ that cannot be used leaves no book. Rows done are counted on standard error when
 The answer: the input columns as given, then the output columns, then "fault". An output cell is
 the control's text after the calculation; a control it did not write keeps its opening text.
 "printed" is the line printed on the window, "message" the text of the message box shown (lines
-joined by a line end, empty if none). The answer starts with a byte-order mark and ends its lines
-in CRLF when the table does. "fault" is empty or says where the calculation stopped, with what it
-had written until then:
+joined by a line end, empty if none). The answer is UTF-8. It starts with a byte-order mark when
+the table does or is in GB18030 (through a pipe, only when the table shows it within its first
+MiB; a file is looked at first), and ends its lines in CRLF when the table does. "fault" is empty
+or says where the calculation stopped, with what it had written until then:
   type-mismatch       a field's text is not a number where the calculation needs one
   overflow            a value beyond the range of its type
   division-by-zero    a division by zero, such as by the strength of a list never picked
   invalid-operation   a calculation without a result, such as 0 / 0
   invalid-argument    the root of a negative number: the section is too small for the load
-  bad-input           a list or section cell that names no entry; the row is not computed
+  bad-input           a list or section cell that names no entry, or a calc cell that names
+                      another calculation; the row is not computed
 
 Exit status: 0 when every row was processed (a fault is a result, not an error); 2, with one line
 on standard error naming the line, when the input cannot be used: an unknown calculation or
 column, malformed CSV (an unclosed quote, a quote inside a plain cell, a row of the wrong width,
-text that is not UTF-8, a row over 1 MiB), or a file that cannot be read. 1 when the command
+text that is neither UTF-8 nor GB18030, a row over 1 MiB), or a file that cannot be read. 1 when the command
 itself could not go on (out of memory).
 
 Examples:

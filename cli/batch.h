@@ -23,9 +23,9 @@ inline constexpr int kExitUnusable = 2; // the command line or the input cannot 
 // With `sheets`, each row's sheet goes to its book as well; the CSV answer is the same.
 int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string& error, TableSheets* sheets = nullptr);
 
-// The whole command line, without the program name: "--help", or CALC and an optional FILE ("-"
-// or none: standard input), with "--sheets BOOK" anywhere after CALC. Writes help or the table to `output`; on
-// kExitUnusable, `error` holds the one-line reason.
+// The whole command line, without the program name: "--help", "--version", or CALC and an
+// optional FILE ("-" or none: standard input), with "--sheets BOOK" anywhere after CALC. Writes
+// help, the version or the table to `output`; on kExitUnusable, `error` holds the one-line reason.
 int runCommand(std::span<const std::string_view> args, ByteSource& standardInput, ByteSink& output, std::string& error);
 
 std::string helpText();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ban_controls.h"
+#include "calc_column.h"
 #include "core/ban_wiring.h"
 #include "core/calc_fault.h"
 #include "core/lian_wiring.h"
@@ -47,15 +48,18 @@ public:
             if (handler.event == wiring::Event::Load && handler.run)
                 loads_.push_back(handler.run);
         press_ = wiring::findHandler(wiring, wiring::Event::Click, calculation.button)->run;
-        for (const std::string_view name : calculation.lists) {
+        // A row may hold every input of the window, also those this button does not read.
+        for (const wiring::ListInput& input : wiring.data.lists) {
+            const std::string_view name = input.control;
             const ui::Control* control = ui::findControl(def, name);
-            const wiring::ListInput* list = wiring::findList(wiring.data, name);
+            const wiring::ListInput* list = &input;
             const wiring::Handler<Variables>* click = wiring::findHandler(wiring, wiring::Event::Click, name);
             lists_.push_back(List{name, control->entries, ListMatcher(control->entries, list->aliases),
                                   window_.find(name), click ? click->run : nullptr});
         }
-        for (const std::string_view column : calculation.optionGroups) {
-            const wiring::OptionGroup* group = wiring::findOptionGroup(wiring.data, column);
+        for (const wiring::OptionGroup& each : wiring.data.optionGroups) {
+            const std::string_view column = each.column;
+            const wiring::OptionGroup* group = &each;
             std::vector<std::string_view> captions;
             std::vector<int> places;
             for (const std::string_view option : group->options) {
@@ -67,8 +71,8 @@ public:
 
         for (const std::string_view name : columns) {
             Column column;
-            if (name == kMemberColumn) {
-                column.role = Role::Member;
+            if (name == kCalcColumn || name == kMemberColumn) {
+                column.role = Role::Skip; // the calc cell is checked by the table; the member is no input
             } else if (const int group = indexOf(groups_, name); group >= 0) {
                 column.role = Role::OptionGroup;
                 column.index = static_cast<std::size_t>(group);
@@ -204,7 +208,7 @@ private:
         ListMatcher matcher;
         std::vector<int> places;
     };
-    enum class Role { Field, List, OptionGroup, Member };
+    enum class Role { Field, List, OptionGroup, Skip };
     struct Column {
         Role role = Role::Field;
         std::size_t index = 0;
@@ -244,15 +248,17 @@ struct CalcColumns {
     std::vector<std::string_view> outputs;
 };
 
-CalcColumns columnsOf(const wiring::Calculation& calculation)
+// The inputs are those of the whole window, so that a row saved from the window runs through
+// each of its calculations; the outputs are the calculation's own.
+CalcColumns columnsOf(const wiring::WindowData& window, const wiring::Calculation& calculation)
 {
     CalcColumns columns;
-    for (const wiring::Quantity& field : calculation.fields)
+    for (const wiring::Quantity& field : window.fields)
         columns.inputs.push_back(field.control);
-    for (const std::string_view list : calculation.lists)
-        columns.inputs.push_back(list);
-    for (const std::string_view group : calculation.optionGroups)
-        columns.inputs.push_back(group);
+    for (const wiring::ListInput& list : window.lists)
+        columns.inputs.push_back(list.control);
+    for (const wiring::OptionGroup& group : window.optionGroups)
+        columns.inputs.push_back(group.column);
     for (const wiring::Quantity& result : calculation.results)
         columns.outputs.push_back(result.control);
     if (calculation.printsLines)
@@ -274,7 +280,7 @@ Calc offer(Registry& registry, std::size_t slot, const wiring::Wiring<Variables>
            std::unique_ptr<RowRunner> (*make)(std::span<const std::string_view>))
 {
     const wiring::Calculation* calculation = wiring::findCalculation(wiring.data, button);
-    registry.columns[slot] = columnsOf(*calculation);
+    registry.columns[slot] = columnsOf(wiring.data, *calculation);
     return Calc{name,
                 wiring.data.window,
                 ui::findControl(def, button)->text,
@@ -288,7 +294,7 @@ template <typename Variables, const wiring::Wiring<Variables>& Wiring, const ui:
 std::unique_ptr<RowRunner> runnerFor(std::span<const std::string_view> columns)
 {
     const wiring::Calculation& calculation = *wiring::findCalculation(Wiring.data, Button);
-    static const CalcColumns outputs = columnsOf(calculation);
+    static const CalcColumns outputs = columnsOf(Wiring.data, calculation);
     return std::make_unique<WiredRunner<Variables>>(Wiring, Def, calculation, columns, outputs.outputs);
 }
 

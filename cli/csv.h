@@ -23,11 +23,14 @@ public:
     // read any further reports it through failed() and returns 0.
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
     virtual bool failed() const { return false; }
+    // Back to where the stream began, so that it can be read twice; false for a stream that
+    // cannot (a pipe).
+    virtual bool restart() { return false; }
 };
 
 class StringSource : public ByteSource {
 public:
-    explicit StringSource(std::string_view bytes) : bytes_(bytes) {}
+    explicit StringSource(std::string_view bytes) : bytes_(bytes), whole_(bytes) {}
     std::size_t read(char* buffer, std::size_t size) override
     {
         const std::size_t n = std::min(size, bytes_.size());
@@ -35,9 +38,15 @@ public:
         bytes_.remove_prefix(n);
         return n;
     }
+    bool restart() override
+    {
+        bytes_ = whole_;
+        return true;
+    }
 
 private:
     std::string_view bytes_;
+    std::string_view whole_;
 };
 
 // Where the writer's bytes go.
@@ -122,7 +131,8 @@ inline bool isUtf8(std::string_view text, std::size_t& badAt)
 // closing quote and may hold commas, line ends and doubled quotes standing for one quote; a quote
 // anywhere else, or text after a closing quote, is an error. A line with nothing on it is no
 // record. A byte-order mark at the very start is skipped. Every cell must be UTF-8. A record
-// longer than `maxRecordBytes` is an error, so that no input makes memory grow without bound.
+// longer than `maxRecordBytes` is an error, so that no input makes memory grow without bound: the
+// count is of the record's bytes as written, quotes and separators included, up to its line end.
 class CsvReader {
 public:
     enum class Status { Record, End, Error };
@@ -140,6 +150,7 @@ public:
             return Status::Error;
         record_.clear();
         ends_.clear();
+        recordBytes_ = 0;
         for (;;) {
             const Status status = readRecord();
             if (status != Status::Record || !ends_.empty())
@@ -190,9 +201,18 @@ private:
         return Status::Error;
     }
 
+    // Counts bytes of the record as written; false once they pass the limit.
+    bool take(std::size_t n)
+    {
+        if (n > maxRecordBytes_ - recordBytes_)
+            return false;
+        recordBytes_ += n;
+        return true;
+    }
+
     bool append(const char* from, std::size_t n)
     {
-        if (record_.size() + n > maxRecordBytes_)
+        if (!take(n))
             return false;
         record_.append(from, n);
         return true;
@@ -246,7 +266,7 @@ private:
         if (matched == 3)
             bom_ = true;
         else
-            record_.append(kBom, matched);
+            append(kBom, matched); // two bytes at most: far below any limit
     }
 
     Status readRecord()
@@ -274,6 +294,8 @@ private:
             const bool cellEmptySoFar = record_.size() == (ends_.empty() ? 0 : ends_.back());
             if (cellEmptySoFar && more() && buffer_[pos_] == '"') {
                 ++pos_;
+                if (!take(1))
+                    return tooLong();
                 if (readQuotedCell() == Status::Error)
                     return Status::Error;
             } else if (readPlainCell() == Status::Error) {
@@ -285,8 +307,12 @@ private:
             if (!more())
                 return Status::Record;
             const char c = buffer_[pos_++];
-            if (c == ',')
+            if (c == ',') {
+                // Empty cells cost no text, but each one's end is held: the comma counts.
+                if (!take(1))
+                    return tooLong();
                 continue;
+            }
             if (c == '\n') {
                 noteLineEnd(false);
                 ++line_;
@@ -354,10 +380,12 @@ private:
                 ++line_;
             } else if (more() && buffer_[pos_] == '"') {
                 ++pos_; // a doubled quote stands for one
-                if (!append("\"", 1))
+                if (!take(1) || !append("\"", 1))
                     return tooLong();
             } else {
-                return Status::Record; // the closing quote
+                if (!take(1)) // the closing quote
+                    return tooLong();
+                return Status::Record;
             }
         }
     }
@@ -377,6 +405,7 @@ private:
 
     std::string record_;            // the cells' texts, one after another
     std::vector<std::size_t> ends_; // where each cell ends in record_
+    std::size_t recordBytes_ = 0;   // the record's bytes as written, so far
 
     std::size_t line_ = 1;       // line of the next byte
     std::size_t recordLine_ = 1; // line on which the current record starts

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 #include "csv.h"
 
@@ -14,7 +15,13 @@ namespace zentorra::batch {
 
 class FileSource : public ByteSource {
 public:
-    explicit FileSource(std::FILE* file) : file_(file) {}
+    explicit FileSource(std::FILE* file) : file_(file)
+    {
+        // Only a regular file reads the same twice; a pipe, a terminal or a device does not.
+        struct stat status;
+        if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode))
+            start_ = std::ftell(file);
+    }
     std::size_t read(char* buffer, std::size_t size) override
     {
         const std::size_t n = std::fread(buffer, 1, size, file_);
@@ -25,11 +32,24 @@ public:
         return n;
     }
     bool failed() const override { return failed_; }
+    bool restart() override
+    {
+        if (start_ < 0)
+            return false;
+        if (std::fseek(file_, start_, SEEK_SET) != 0) {
+            failed_ = true;
+            reason_ = std::strerror(errno);
+            return false;
+        }
+        std::clearerr(file_);
+        return true;
+    }
     // Why the file could not be read, as the system says it.
     const std::string& reason() const { return reason_; }
 
 private:
     std::FILE* file_;
+    long start_ = -1; // where the stream began, for a regular file
     bool failed_ = false;
     std::string reason_;
 };

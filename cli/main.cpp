@@ -6,6 +6,7 @@
 
 #include "batch.h"
 #include "io.h"
+#include "platform.h"
 #include "sheets.h"
 #ifdef ZENTORRA_PDF_BOOKS
 #include "sheet/pdf.h"
@@ -29,13 +30,16 @@ int main(int argc, char** argv)
 #endif
     std::string error;
     int status = zentorra::batch::kExitUnusable;
+    zentorra::batch::useBinaryStandardStreams();
     try {
-        const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+        const std::vector<std::string> arguments = zentorra::batch::utf8Arguments(argc, argv);
+        const std::vector<std::string_view> args(arguments.begin(), arguments.end());
         zentorra::batch::FileSource input(stdin);
         zentorra::batch::FileSink output(stdout);
         status = zentorra::batch::runCommand(args, input, output, error);
-        if (std::fflush(stdout) != 0 && status == zentorra::batch::kExitDone) {
-            error = "cannot write the results";
+        // Bytes still buffered may fail to go out after the command thought its writes done.
+        if (std::fflush(stdout) != 0 && error.empty()) {
+            error = "cannot write to standard output";
             status = zentorra::batch::kExitUnusable;
         }
     } catch (const std::exception& failure) {

@@ -9,29 +9,29 @@
 
 namespace zentorra::lian {
 
-inline constexpr std::array<wiring::Quantity, 6> kInputs{{
+inline constexpr auto kInputs = std::to_array<wiring::Quantity>({
     {"h", "梁高", "h", "mm"},
     {"b", "梁宽", "b", "mm"},
     {"ass", "面保护层", "a′", "mm"},
     {"asss", "底保护层", "a", "mm"},
     {"m", "设计弯矩", "M", "kN·m"},
     {"at", "已知受压区配筋", "A′s", "mm²"},
-}};
+});
 
-inline constexpr std::array<wiring::ListInput, 2> kLists{{
+inline constexpr auto kLists = std::to_array<wiring::ListInput>({
     {"C1", "砼标号", "混凝土轴心抗压强度设计值 fc"},
     {"C2", "钢筋类别", "钢筋强度设计值 fy、f′y"},
-}};
+});
 
 inline constexpr std::array<std::string_view, 2> kListNames{"C1", "C2"};
 
 // Which load case the engineer means; no calculation reads it, the buttons choose the case.
 inline constexpr std::array<std::string_view, 2> kCompressionSteelOptions{"Option1", "Option2"};
-inline constexpr std::array<wiring::OptionGroup, 1> kOptionGroups{{
+inline constexpr auto kOptionGroups = std::to_array<wiring::OptionGroup>({
     {"compression-steel", "受压区配筋", kCompressionSteelOptions},
-}};
+});
 
-inline constexpr std::array<wiring::Quantity, 8> kResults{{
+inline constexpr auto kResults = std::to_array<wiring::Quantity>({
     {"a", "计算系数as", "αs", ""},
     {"rs", "rs", "γs", ""},
     {"mmax", "Mmax", "Mmax", "kN·m"},
@@ -40,21 +40,21 @@ inline constexpr std::array<wiring::Quantity, 8> kResults{{
     {"p", "配筋率", "ρ", "%"},
     {"Label11", "单/双筋计算", "", ""},
     {"Label23", "最大配筋率", "ρmax", "%"},
-}};
+});
 
-inline constexpr std::array<wiring::Calculation, 2> kCalculations{{
+inline constexpr auto kCalculations = std::to_array<wiring::Calculation>({
     {.button = "gk1", .fields = kInputs, .lists = kListNames, .results = kResults},
     {.button = "Command1", .fields = kInputs, .lists = kListNames, .results = kResults},
-}};
+});
 
-inline constexpr std::array<wiring::Handler<State>, 6> kHandlers{{
+inline constexpr auto kHandlers = std::to_array<wiring::Handler<State>>({
     {"C1", wiring::Event::Click, [](State& s, Fields&, int index) { pickConcreteGrade(s, index); }},
     {"C2", wiring::Event::Click, [](State& s, Fields&, int index) { pickSteelGrade(s, index); }},
     {"gk1", wiring::Event::Click, [](State& s, Fields& f, int) { designLoadCaseOne(s, f); }},
     {"Command1", wiring::Event::Click, [](State& s, Fields& f, int) { designLoadCaseTwo(s, f); }},
     {"Command3", wiring::Event::Click, [](State&, Fields& f, int) { clearData(f); }},
     {.control = "Command2", .returnsToMenu = true},
-}};
+});
 
 inline constexpr wiring::Wiring<State> kWiring{
     .data = {.window = "lian",

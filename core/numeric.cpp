@@ -419,9 +419,16 @@ double Power(double base, double exponent)
     // Zero under a negative power is a division of one by zero.
     if (base == 0.0 && exponent < 0.0)
         fault(FaultKind::DivisionByZero);
-    // The library's pow is not always correctly rounded; squares are frequent in the design
-    // formulas and must equal the product written out.
-    const double result = exponent == 2.0 ? base * base : std::pow(base, exponent);
+    // The library's pow is not always correctly rounded and differs between C runtimes; squares
+    // and square roots, frequent in the design formulas, must equal the product written out and
+    // the exact root on every platform. The root of -0 is 0, not -0.
+    double result = 0.0;
+    if (exponent == 2.0)
+        result = base * base;
+    else if (exponent == 0.5)
+        result = base == 0.0 ? 0.0 : std::sqrt(base);
+    else
+        result = std::pow(base, exponent);
     if (std::isinf(result))
         fault(FaultKind::Overflow);
     return result;

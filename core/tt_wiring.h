@@ -9,7 +9,7 @@
 
 namespace zentorra::tt {
 
-inline constexpr std::array<wiring::Quantity, 8> kInputs{{
+inline constexpr auto kInputs = std::to_array<wiring::Quantity>({
     {"h", "梁高度", "h", "mm"},
     {"b", "梁宽度", "b", "mm"},
     {"hf", "翼缘厚度", "h′f", "mm"},
@@ -18,24 +18,24 @@ inline constexpr std::array<wiring::Quantity, 8> kInputs{{
     {"ass", "面保护层", "a′", "mm"},
     {"asss", "底保护层", "a", "mm"},
     {"m", "弯矩", "M", "kN·m"},
-}};
+});
 
-inline constexpr std::array<wiring::ListInput, 2> kLists{{
+inline constexpr auto kLists = std::to_array<wiring::ListInput>({
     {"C1", "砼标号", "混凝土轴心抗压强度设计值 fc"},
     {"C2", "钢筋级别", "钢筋抗拉强度设计值 fy"},
-}};
+});
 
 inline constexpr std::array<std::string_view, 2> kListNames{"C1", "C2"};
 
 inline constexpr std::array<std::string_view, 2> kSectionOptions{"Option1", "Option2"};
 inline constexpr std::array<wiring::EntryAlias, 2> kSectionLetters{{{"T", 0}, {"L", 1}}};
-inline constexpr std::array<wiring::OptionGroup, 1> kOptionGroups{{
+inline constexpr auto kOptionGroups = std::to_array<wiring::OptionGroup>({
     {"section", "截面类型", kSectionOptions, kSectionLetters},
-}};
+});
 inline constexpr std::array<std::string_view, 1> kSectionGroup{"section"};
 
 // The flange width reads every input but bf itself.
-inline constexpr std::array<wiring::Quantity, 7> kFlangeInputs{{
+inline constexpr auto kFlangeInputs = std::to_array<wiring::Quantity>({
     kInputs[0],
     kInputs[1],
     kInputs[2],
@@ -43,10 +43,10 @@ inline constexpr std::array<wiring::Quantity, 7> kFlangeInputs{{
     kInputs[5],
     kInputs[6],
     kInputs[7],
-}};
+});
 inline constexpr std::array<wiring::Quantity, 1> kFlangeResults{{{"bf", "翼缘宽度", "b′f", "mm"}}};
 
-inline constexpr std::array<wiring::Quantity, 8> kReinforcementResults{{
+inline constexpr auto kReinforcementResults = std::to_array<wiring::Quantity>({
     {"ml", "Mmax", "Mf", "kN·m"},
     {"t", "T形梁截面类型", "", ""},
     {"a", "as", "αs", ""},
@@ -55,14 +55,14 @@ inline constexpr std::array<wiring::Quantity, 8> kReinforcementResults{{
     {"ag", "受压筋", "Asf", "mm²"},
     {"mu1", "Mu1", "Mu1", "kN·m"},
     {"mu2", "Mu2", "Mu2", "kN·m"},
-}};
+});
 
-inline constexpr std::array<wiring::Calculation, 2> kCalculations{{
+inline constexpr auto kCalculations = std::to_array<wiring::Calculation>({
     {.button = "Command1", .fields = kFlangeInputs, .optionGroups = kSectionGroup, .results = kFlangeResults},
     {.button = "Command2", .fields = kInputs, .lists = kListNames, .results = kReinforcementResults},
-}};
+});
 
-inline constexpr std::array<wiring::Handler<State>, 7> kHandlers{{
+inline constexpr auto kHandlers = std::to_array<wiring::Handler<State>>({
     {"C1", wiring::Event::Click, [](State& s, Fields&, int index) { pickConcreteGrade(s, index); }},
     {"C2", wiring::Event::Click, [](State& s, Fields&, int index) { pickSteelGrade(s, index); }},
     {"Command1", wiring::Event::Click, [](State& s, Fields& f, int) { computeFlangeWidth(s, f); }},
@@ -70,7 +70,7 @@ inline constexpr std::array<wiring::Handler<State>, 7> kHandlers{{
     {"Command3", wiring::Event::Click, [](State&, Fields& f, int) { clearData(f); }},
     {"Command4", wiring::Event::Click, [](State& s, Fields& f, int) { restorePreviousData(s, f); }},
     {.control = "Command5", .returnsToMenu = true},
-}};
+});
 
 inline constexpr wiring::Wiring<State> kWiring{
     .data = {.window = "tt",

@@ -15,7 +15,7 @@ struct Variables {
     SavedInputs saved; // for the whole run
 };
 
-inline constexpr std::array<wiring::Quantity, 8> kInputs{{
+inline constexpr auto kInputs = std::to_array<wiring::Quantity>({
     {"b", "宽度", "b", "mm"},
     {"h", "高度", "h", "mm"},
     {"hf", "翼缘高度", "h′f", "mm"},
@@ -24,44 +24,44 @@ inline constexpr std::array<wiring::Quantity, 8> kInputs{{
     {"tr", "剪跨比", "λ", ""},
     {"asb", "弯起筋面积", "Asb", "mm²"},
     {"a", "弯起角", "α", "°"},
-}};
+});
 
 inline constexpr std::array<wiring::EntryAlias, 3> kStirrupDiameterNumbers{{{"6", 0}, {"8", 1}, {"10", 2}}};
 inline constexpr std::array<wiring::EntryAlias, 1> kConcentratedForceShort{{{"集中力", kConcentratedForce}}};
 
 // The load type last: it computes with the fields and the strengths picked before it.
-inline constexpr std::array<wiring::ListInput, 5> kLists{{
+inline constexpr auto kLists = std::to_array<wiring::ListInput>({
     {"c1", "砼标号", "混凝土强度设计值 ft、fc"},
     {"C2", "弯起筋类别", "弯起钢筋抗拉强度设计值 fyb"},
     {"C3", "箍筋类别", "箍筋抗拉强度设计值 fyv"},
     {"c5", "箍筋直径", "双肢箍筋截面面积 Asv", kStirrupDiameterNumbers},
     {"c4", "是否为均布荷载", "荷载类型，及混凝土与弯起筋的受剪承载力 Vcb", kConcentratedForceShort},
-}};
+});
 
 inline constexpr std::array<std::string_view, 5> kListNames{"c1", "C2", "C3", "c5", "c4"};
 
 // No calculation reads the choice; 恢复原数据 clears 矩形梁.
 inline constexpr std::array<std::string_view, 2> kSectionOptions{"t1", "t2"};
-inline constexpr std::array<wiring::OptionGroup, 1> kOptionGroups{{
+inline constexpr auto kOptionGroups = std::to_array<wiring::OptionGroup>({
     {"section", "截面类型", kSectionOptions},
-}};
+});
 
-inline constexpr std::array<wiring::Quantity, 3> kResults{{
+inline constexpr auto kResults = std::to_array<wiring::Quantity>({
     {"tr", "剪跨比", "λ", ""},
     {"Label20", "计算结果", "", ""},
     {"ss", "箍筋间距", "s", "mm"},
-}};
+});
 
-inline constexpr std::array<wiring::Calculation, 1> kCalculations{{
+inline constexpr auto kCalculations = std::to_array<wiring::Calculation>({
     {.button = "js1",
      .fields = kInputs,
      .lists = kListNames,
      .results = kResults,
      .printsLines = true,
      .showsMessages = true},
-}};
+});
 
-inline constexpr std::array<wiring::Handler<Variables>, 15> kHandlers{{
+inline constexpr auto kHandlers = std::to_array<wiring::Handler<Variables>>({
     {"", wiring::Event::Load, [](Variables& v, Fields& f, int) { load(v.state, f); }},
     {"c1", wiring::Event::Click, [](Variables& v, Fields&, int index) { pickConcreteGrade(v.state, index); }},
     {"C2", wiring::Event::Click, [](Variables& v, Fields&, int index) { pickBentBarGrade(v.state, index); }},
@@ -77,7 +77,7 @@ inline constexpr std::array<wiring::Handler<Variables>, 15> kHandlers{{
     {.control = "hf", .event = wiring::Event::LostFocus, .fails = failsFlangeHeightCheck},
     {.control = "asb", .event = wiring::Event::LostFocus, .fails = failsBentBarAreaCheck},
     {.control = "a", .event = wiring::Event::LostFocus, .fails = failsBentAngleCheck},
-}};
+});
 
 inline constexpr wiring::Wiring<Variables> kWiring{
     .data = {.window = "xzm",

@@ -70,15 +70,20 @@ Reading readAll(batch::ByteSource& source, std::size_t maxRecordBytes, std::size
         // Every record takes at least one byte, so the reading ends.
         require(reading.records.size() <= inputSize, "every record takes input");
         require(reader.size() > 0, "a record has a cell");
+        // The record's bytes as written, at the least: each cell, a quote doubled inside it, the
+        // quotes around a cell that cannot go without, and the commas between cells.
         std::vector<std::string> cells;
-        std::size_t bytes = 0;
+        std::size_t bytes = reader.size() - 1;
         for (std::size_t i = 0; i < reader.size(); ++i) {
             std::size_t badAt = 0;
             require(batch::isUtf8(reader[i], badAt), "cells are UTF-8");
             cells.emplace_back(reader[i]);
-            bytes += reader[i].size();
+            bytes +=
+                reader[i].size() + static_cast<std::size_t>(std::count(cells.back().begin(), cells.back().end(), '"'));
+            if (batch::CsvWriter::needsQuotes(reader[i]))
+                bytes += 2;
         }
-        require(bytes <= maxRecordBytes, "a record stays within its limit");
+        require(bytes <= maxRecordBytes, "a record, counted as written, stays within its limit");
         reading.records.push_back(std::move(cells));
         reading.lines.push_back(reader.line());
     }

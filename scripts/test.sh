@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the windows offscreen (no display
-# needed), then the core and batch tests again under the address and undefined-behaviour
-# sanitizers, then a short run of every fuzz target.
+# needed), then every test again, the windows included, under the address and undefined-behaviour
+# sanitizers, then a short run of every fuzz target; with ZENTORRA_WINDOWS_CHECK=1, last the
+# Windows build of the calculations and the batch command under Wine (scripts/windows-check.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh clang libclang-rt-14-dev
+scripts/setup.sh clang libclang-rt-14-dev desktop-file-utils appstream
 scripts/build.sh build
 export QT_QPA_PLATFORM=offscreen
 log=$(mktemp)
@@ -17,3 +18,6 @@ else
 fi
 scripts/sanitize.sh
 scripts/fuzz-smoke.sh
+if [ "${ZENTORRA_WINDOWS_CHECK:-0}" = 1 ]; then
+    scripts/windows-check.sh
+fi

@@ -20,6 +20,8 @@ protected:
         form.onClick("Command1", [this] { program_.open("tt"); });
         form.onClick("Command2", [this] { program_.open("xzm"); });
         form.onClick("exit0", [this] {
+            if (!program_.mayEnd())
+                return;
             Unload();
             End();
         });

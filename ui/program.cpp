@@ -25,8 +25,8 @@ std::unique_ptr<CalcWindow> wired(const WindowDef& def, const wiring::Wiring<Var
 
 void CalcWindow::returnToMenu()
 {
-    Unload();
-    program_.showMenu();
+    if (Unload())
+        program_.showMenu();
 }
 
 Program::Program()
@@ -57,6 +57,14 @@ void Program::open(const std::string& name)
         it = windows_.emplace(name, factory->second(*this)).first;
     }
     it->second->Show();
+}
+
+bool Program::mayEnd()
+{
+    for (auto& [name, window] : windows_)
+        if (window->isOpen() && !window->member().mayClose())
+            return false;
+    return true;
 }
 
 CalcWindow* Program::window(const std::string& name) const

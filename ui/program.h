@@ -9,22 +9,32 @@
 #include <memory>
 #include <string>
 
+#include "core/wiring.h"
+#include "member_file.h"
 #include "toolkit.h"
 
 namespace zentorra::ui {
 
 class Program;
 
-// Every calculation window returns to the menu with a button of its own.
+// Every calculation window returns to the menu with a button of its own, and keeps its member
+// in a file.
 class CalcWindow : public WindowObject {
 public:
-    CalcWindow(const WindowDef& def, Program& program) : WindowObject(def), program_(program) {}
+    CalcWindow(const WindowDef& def, const wiring::WindowData& data, Program& program)
+        : WindowObject(def), program_(program), member_(data)
+    {
+    }
+
+    MemberFile& member() { return member_; }
 
 protected:
     void returnToMenu(); // Unload this window, show the menu
+    void opened(Form& form) override { member_.attach(form); }
 
 private:
     Program& program_;
+    MemberFile member_;
 };
 
 using WindowFactory = std::function<std::unique_ptr<CalcWindow>(Program&)>;
@@ -41,6 +51,9 @@ public:
     WindowObject& menu() { return *menu_; }
     // The object of a calculation window, or nullptr before its first opening.
     CalcWindow* window(const std::string& name) const;
+    // Before the program ends: each open window with unsaved changes asks once; false when one
+    // of them is to stay.
+    bool mayEnd();
 
 private:
     std::unique_ptr<WindowObject> menu_;

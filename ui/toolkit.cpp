@@ -6,14 +6,20 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QWheelEvent>
 #include <algorithm>
+
+#include "desktop.h"
 
 namespace zentorra::ui {
 
@@ -51,6 +57,42 @@ bool isInput(Kind kind)
     return kind == Kind::TextBox || kind == Kind::List;
 }
 
+// A drop-down list whose `activated` means the user picked an entry: a click or Enter on an entry
+// of the open drop-down, or Up and Down on the closed list. Qt's editable combo box also reports a
+// pick when its edit part, holding an entry's exact text, loses the focus or takes Return, and
+// the wheel steps through the entries under a passing pointer; none of those is a pick here.
+class PickList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        const QSignalBlocker quiet(lineEdit()); // its editingFinished would select the typed entry
+        QComboBox::focusOutEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            const QSignalBlocker quiet(lineEdit());
+            QComboBox::keyPressEvent(event);
+            return;
+        }
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            event->ignore(); // they would step through the entries like Up and Down
+            return;
+        default:
+            QComboBox::keyPressEvent(event);
+        }
+    }
+
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
 } // namespace
 
 QString qs(std::string_view utf8)
@@ -70,13 +112,14 @@ QFont fontFor(const Font& font, const QFont& windowDefault)
     if (!font.family.empty()) {
         QStringList families{qs(font.family)};
         // Installed faces of the nearest style: the Ming (Song) face for 宋体, the brush face for
-        // the two calligraphic ones.
+        // the two calligraphic ones (KaiTi where Windows has no office suite that brings them).
         if (font.family == "宋体")
             families << "SimSun"
                      << "AR PL UMing CN"
                      << "AR PL UMing TW";
         else
-            families << "AR PL UKai CN"
+            families << "KaiTi"
+                     << "AR PL UKai CN"
                      << "AR PL UKai TW"
                      << "AR PL UMing CN";
         result.setFamilies(families);
@@ -160,7 +203,7 @@ void Form::build()
             break;
         }
         case Kind::List: {
-            auto* list = new QComboBox(parent);
+            auto* list = new PickList(parent);
             list->setEditable(true);
             list->setInsertPolicy(QComboBox::NoInsert);
             list->setCompleter(nullptr); // typing into the edit part never picks an entry
@@ -276,8 +319,22 @@ QWidget* Form::control(std::string_view name) const
     return it == widgets_.end() ? nullptr : it->second;
 }
 
+void Form::setMenuBar(QMenuBar* bar)
+{
+    bar->setParent(this);
+    const int height = bar->sizeHint().height();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != bar && !child->isWindow())
+            child->move(child->x(), child->y() + height);
+    clientTop_ += height;
+    setFixedSize(width(), this->height() + height);
+    bar->setGeometry(0, 0, width(), height);
+    bar->show();
+}
+
 void Form::run(const std::function<void()>& handler)
 {
+    lastMessages_.clear();
     const int runsBefore = recorder_.runs();
     QPointer<Form> alive(this);
     try {
@@ -288,7 +345,8 @@ void Form::run(const std::function<void()>& handler)
             completeSheet(runsBefore, message);
         return;
     } catch (const std::exception&) {
-        MsgBox(this, QStringLiteral("计算无法进行，请检查输入的数据。"));
+        lastMessages_ << QStringLiteral("计算无法进行，请检查输入的数据。");
+        MsgBox(this, lastMessages_.back());
         if (alive)
             completeSheet(runsBefore, "计算无法进行，请检查输入的数据。");
         return;
@@ -300,7 +358,8 @@ void Form::run(const std::function<void()>& handler)
 std::string Form::reportFault(const CalcFault& fault)
 {
     const std::string message = faultMessage(fault, def_);
-    MsgBox(this, qs(message));
+    lastMessages_ << qs(message);
+    MsgBox(this, lastMessages_.back());
     return message;
 }
 
@@ -330,8 +389,8 @@ void Form::onClick(std::string_view name, std::function<void()> handler)
 void Form::onPick(std::string_view name, std::function<void(int)> handler)
 {
     if (auto* list = qobject_cast<QComboBox*>(control(name))) {
-        // `activated` comes from the user picking an entry only, never from a program setting the
-        // text or typing into the edit part.
+        // A PickList raises `activated` for the user's picks only, never for focus moves, typing
+        // or text the program sets.
         connect(list, &QComboBox::activated, this,
                 [this, handler = std::move(handler)](int index) { run([&] { handler(index); }); });
     }
@@ -456,6 +515,7 @@ void Form::clearPrinted()
 
 void Form::message(std::string_view text)
 {
+    lastMessages_ << qs(text);
     MsgBox(this, qs(text));
 }
 
@@ -474,6 +534,7 @@ int Form::ListIndex(std::string_view name) const
 void Form::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.translate(0, clientTop_);
     for (const Control& c : def_.controls) {
         if (c.kind != Kind::Line)
             continue;
@@ -493,6 +554,10 @@ void Form::paintEvent(QPaintEvent*)
 
 void Form::closeEvent(QCloseEvent* event)
 {
+    if (mayClose_ && !mayClose_()) {
+        event->ignore();
+        return;
+    }
     emit closing();
     event->accept();
 }
@@ -521,24 +586,30 @@ void WindowObject::Show()
                 form_ = nullptr;
         });
         wire(*form_);
-        if (position_)
-            form_->move(*position_);
         Form& form = *form_;
         form.run([&] { load(form); });
         if (!form_)
             return;
+        opened(form);
+        // Placed with all it has, a menu bar too.
+        if (position_)
+            form_->move(placeOnScreen(*form_, *position_));
     }
     form_->show();
     form_->raise();
     form_->activateWindow();
 }
 
-void WindowObject::Unload()
+bool WindowObject::Unload()
 {
     if (Form* form = form_) {
         form_ = nullptr;
-        form->close();
+        if (!form->close()) {
+            form_ = form;
+            return false;
+        }
     }
+    return true;
 }
 
 } // namespace zentorra::ui

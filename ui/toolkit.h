@@ -18,6 +18,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenuBar;
 
 namespace zentorra::ui {
 
@@ -73,6 +74,14 @@ public:
     // Runs a handler, reporting a fault it raises.
     void run(const std::function<void()>& handler);
 
+    // Asked before the window closes by its close box or by Unload; false keeps it open.
+    void setCloseGuard(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
+    // A menu bar above the client area: the window grows by its height and no control moves in
+    // the client area. The window owns the bar.
+    void setMenuBar(QMenuBar* bar);
+    // The messages the last handler showed, a fault's last.
+    const QStringList& lastMessages() const { return lastMessages_; }
+
 signals:
     void closing();       // the window is being unloaded, by a return button or its close box
     void sheetRecorded(); // a calculation ran and its sheet is complete
@@ -93,6 +102,9 @@ private:
     std::map<QObject*, std::function<void()>> labelClicks_;
     std::map<QObject*, std::function<void()>> lostFocus_;
     std::vector<QString> printed_;
+    std::function<bool()> mayClose_;
+    int clientTop_ = 0; // the height of the menu bar above the client area
+    QStringList lastMessages_;
     mutable SheetRecorder recorder_;
 };
 
@@ -106,8 +118,9 @@ public:
 
     // Modeless. Builds the controls if the window is closed (raising Load), then brings it to front.
     void Show();
-    // Controls gone; the window-level variables stay.
-    void Unload();
+    // Controls gone; the window-level variables stay. False when the window's close guard kept
+    // it open.
+    bool Unload();
     Form* form() const { return form_; }
     bool isOpen() const { return form_ != nullptr; }
 
@@ -116,6 +129,7 @@ public:
 protected:
     virtual void wire(Form& form) = 0; // connect this window's handlers to freshly built controls
     virtual void load(Form&) {}        // the Load event
+    virtual void opened(Form&) {}      // after the Load event: the window as the user first sees it
 
 private:
     const WindowDef& def_;

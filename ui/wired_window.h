@@ -14,13 +14,20 @@ template <typename Variables> class WiredWindow final : public CalcWindow {
 public:
     WiredWindow(const WindowDef& def, const wiring::Wiring<Variables>& wiring, Program& program, int leftTwips,
                 int topTwips)
-        : CalcWindow(def, program), wiring_(wiring)
+        : CalcWindow(def, wiring.data, program), wiring_(wiring)
     {
         setPosition(leftTwips, topTwips);
     }
 
 protected:
-    void load(Form& form) override { wiring::raise(wiring_, variables_, form, wiring::Event::Load); }
+    void load(Form& form) override
+    {
+        // A window with a Load handler sets its working values back to 0 there: the picks of an
+        // earlier opening no longer count.
+        if (wiring::findHandler(wiring_, wiring::Event::Load, {}))
+            member().forgetPicks();
+        wiring::raise(wiring_, variables_, form, wiring::Event::Load);
+    }
 
     void wire(Form& form) override
     {

@@ -10,9 +10,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 #include "cli/batch.h"
 #include "core/numeric.h"
@@ -157,6 +163,98 @@ TEST(BatchTable, AHeaderAloneGivesAHeaderAlone)
     EXPECT_EQ(run.output, "h,b,ml,t,a,rs,asg,ag,mu1,mu2,fault\n");
 }
 
+// Both calculations of the T-beam window take every input of the window, as a file saved from it
+// holds them all; what one of them does not read leaves its answer as it was.
+TEST(BatchTable, TheTBeamCalcsTakeEveryInputOfTheirWindow)
+{
+    struct Case {
+        const char* calc;
+        const char* column; // added to the fixture with one value for every row
+        const char* value;
+    };
+    for (const Case& c : {Case{"tbeam", "section", "L"}, Case{"flange", "C1", "C35"}, Case{"flange", "C2", "III"},
+                          Case{"flange", "bf", "999"}}) {
+        auto rows = records(fixture("batch_" + std::string(c.calc) + ".csv"));
+        auto want = records(fixture("batch_" + std::string(c.calc) + ".expected.csv"));
+        StringSink widened;
+        {
+            CsvWriter writer(widened);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                writer.cell(i == 0 ? c.column : c.value);
+                for (const std::string& cell : rows[i])
+                    writer.cell(cell);
+                writer.endRecord();
+            }
+        }
+        const TableRun run = runOn(c.calc, widened.text);
+        ASSERT_EQ(run.status, kExitDone) << run.error;
+        auto got = records(run.output);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i].front(), i == 0 ? c.column : c.value);
+            got[i].erase(got[i].begin());
+            // The flange width is the answer, unless the row faults before it is written.
+            if (std::string_view(c.column) == "bf" && i > 0 && got[i].back() != "")
+                continue;
+            EXPECT_EQ(got[i], want[i]) << c.calc << " with " << c.column << ", row " << i;
+        }
+    }
+}
+
+// A `calc` column names the calculation a row was written for: a row of another window's
+// calculation is not computed, one of the same window's is, as if the column were not there.
+TEST(BatchTable, ACalcColumnKeepsRowsOfOtherCalcsOut)
+{
+    struct Case {
+        const char* calc;
+        const char* cell;
+        bool computed;
+    };
+    const Case cases[]{
+        {"slab", "slab", true},       {"slab", " slab\t", true},    {"slab", "beam", false},
+        {"slab", "", false},          {"slab", "SLAB", false},      {"slab", "slabs", false},
+        {"beam", "beam-given", true}, {"beam-given", "beam", true}, {"beam-given", "tbeam", false},
+        {"flange", "tbeam", true},    {"tbeam", "flange", true},    {"tbeam", "shear", false},
+        {"shear", "shear", true},     {"shear", "slab", false},
+    };
+    for (const Case& c : cases) {
+        const Calc* calc = findCalc(c.calc);
+        const std::string example(calc->example);
+        const std::string header = example.substr(0, example.find('\n'));
+        const std::string row =
+            example.substr(header.size() + 1, example.find('\n', header.size() + 1) - header.size() - 1);
+        const std::string without = runOn(c.calc, header + "\n" + row + "\n").output;
+        const std::string answer = without.substr(without.find('\n') + 1);
+        const auto headerCells = records(header).front();
+        const auto rowCells = records(row).front();
+
+        StringSink table;
+        {
+            CsvWriter writer(table);
+            writer.cell("calc");
+            for (const auto& cell : headerCells)
+                writer.cell(cell);
+            writer.endRecord();
+            writer.cell(c.cell);
+            for (const auto& cell : rowCells)
+                writer.cell(cell);
+            writer.endRecord();
+        }
+        const TableRun run = runOn(c.calc, table.text);
+        ASSERT_EQ(run.status, kExitDone) << run.error;
+        const auto got = records(run.output);
+        ASSERT_EQ(got.size(), 2u);
+        auto want = records(answer).front();
+        if (!c.computed) {
+            want = rowCells;
+            want.resize(want.size() + calc->outputs.size());
+            want.push_back("bad-input");
+        }
+        want.insert(want.begin(), c.cell);
+        EXPECT_EQ(got[1], want) << c.calc << " with calc \"" << c.cell << "\"";
+    }
+}
+
 struct UnusableCase {
     const char* what;
     const char* calc;
@@ -185,10 +283,12 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"a result is no input", "slab", "h,y\n1,2\n",
                      "line 1: unknown column \"y\" for slab (its columns: h a m C1 C2 member)", ""},
         UnusableCase{"another window's column", "beam", "h,hf\n",
-                     "line 1: unknown column \"hf\" for beam (its columns: h b ass asss m at C1 C2 member)", ""},
-        UnusableCase{"section belongs to the flange width only", "tbeam", "section\nT\n",
-                     "line 1: unknown column \"section\" for tbeam (its columns: h b hf bf l ass asss m C1 C2 member)",
+                     "line 1: unknown column \"hf\" for beam (its columns: h b ass asss m at C1 C2 "
+                     "compression-steel member)",
                      ""},
+        UnusableCase{"the T-beam window has no shear force", "tbeam", "section,v\nT\n",
+                     "line 1: unknown column \"v\" for tbeam (its columns: h b hf bf l ass asss m C1 C2 section member)", ""},
+        UnusableCase{"calc twice", "slab", "calc,m,calc\n", "line 1: column \"calc\" appears twice", ""},
         UnusableCase{"a name with a line end and a tab, shown escaped", "slab", "\"h\nb\",\"\tx\x1b\"\n",
                      "line 1: unknown column \"h\\nb\" for slab (its columns: h a m C1 C2 member)", ""},
         UnusableCase{"a column twice", "slab", "h,m,h\n", "line 1: column \"h\" appears twice", ""},
@@ -269,9 +369,30 @@ struct ProgramRun {
     std::string err;
 };
 
+// Quoted for the shell std::system runs: sh, or cmd on Windows. The paths quoted here hold no
+// quote, dollar, backquote or backslash before a quote, so double quotes serve both.
 std::string quoted(const std::string& text)
 {
-    return "'" + text + "'";
+    return "\"" + text + "\"";
+}
+
+// Runs a command line in UTF-8 and returns the exit status of its program, -1 if it did not exit.
+int runShell(const std::string& command)
+{
+#ifdef _WIN32
+    // cmd takes the command line in UTF-16 (a file name may hold any character), and drops the
+    // first and last quote of it when it begins with one: the outer pair is there for it to drop.
+    const std::string line = "\"" + command + "\"";
+    std::wstring wide(static_cast<std::size_t>(
+                          ::MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0)),
+                      L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), wide.data(),
+                          static_cast<int>(wide.size()));
+    return ::_wsystem(wide.c_str());
+#else
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
 }
 
 std::string readFile(const std::string& path)
@@ -282,30 +403,91 @@ std::string readFile(const std::string& path)
     return bytes.str();
 }
 
-ProgramRun runProgram(const std::string& args, const std::string& input = "")
+int processId()
+{
+#ifdef _WIN32
+    return ::_getpid();
+#else
+    return ::getpid();
+#endif
+}
+
+// The input goes in redirected from a file, or through a pipe when `piped`.
+ProgramRun runProgram(const std::string& args, const std::string& input = "", bool piped = false)
 {
     // Files of this process alone: ctest runs other tests of this program at the same time.
-    const std::string dir = testing::TempDir() + "/zentorra_batch_" + std::to_string(::getpid());
+    const std::string dir = testing::TempDir() + "/zentorra_batch_" + std::to_string(processId());
     std::filesystem::create_directories(dir);
     const std::string in = dir + "/in.csv", out = dir + "/out.csv", err = dir + "/err.txt";
     std::ofstream(in, std::ios::binary) << input;
-    const std::string command =
-        quoted(ZENTORRA_BATCH) + " " + args + " < " + quoted(in) + " > " + quoted(out) + " 2> " + quoted(err);
-    const int raw = std::system(command.c_str());
-    ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
-    return run;
+    const std::string command = (piped ? "cat " + quoted(in) + " | " : std::string()) + quoted(ZENTORRA_BATCH) + " " +
+                                args + (piped ? "" : " < " + quoted(in)) + " > " + quoted(out) + " 2> " + quoted(err);
+    return ProgramRun{runShell(command), readFile(out), readFile(err)};
+}
+
+std::string withCrLf(const std::string& text)
+{
+    std::string crlf;
+    for (const char c : text) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
 }
 
 TEST(BatchProgram, ReadsAFileOrStandardInput)
 {
     const std::string path = std::string(ZENTORRA_FIXTURES) + "/batch_slab.csv";
+    // A file name in Chinese and with a blank: the command line and the file system must carry it
+    // unchanged on every system.
+    const std::string chineseName = testing::TempDir() + "/zentorra_" + std::to_string(processId()) + "_单向板 表.csv";
+    const std::filesystem::path chinesePath(
+        std::u8string(reinterpret_cast<const char8_t*>(chineseName.data()), chineseName.size()));
+    std::filesystem::copy_file(path, chinesePath, std::filesystem::copy_options::overwrite_existing);
     const std::string expected = fixture("batch_slab.expected.csv");
-    for (const std::string& args : {"slab " + quoted(path), std::string("slab"), std::string("slab -")}) {
+    for (const std::string& args :
+         {"slab " + quoted(path), "slab " + quoted(chineseName), std::string("slab"), std::string("slab -")}) {
         const ProgramRun run = runProgram(args, fixture("batch_slab.csv"));
         EXPECT_EQ(run.status, 0) << args << ": " << run.err;
         EXPECT_EQ(run.out, expected) << args;
         EXPECT_EQ(run.err, "") << args;
     }
+    std::filesystem::remove(chinesePath);
+}
+
+TEST(BatchProgram, PassesLineEndsAndControlBytesThrough)
+{
+    // The C runtime of Windows turns line ends and stops at Ctrl-Z on streams left in text mode.
+    const std::string crlfTable = withCrLf(fixture("batch_slab.csv"));
+    const std::vector<std::pair<std::string, std::string>> tables{
+        {"slab", crlfTable},
+        {"slab", "m,h\n1,\"12\x1A\"\n2,120\n"},
+        {"--help", ""},
+    };
+    for (const auto& [args, input] : tables) {
+        const ProgramRun run = runProgram(args, input);
+        const std::string expected = args == "--help" ? helpText() : runOn(args, input).output;
+        EXPECT_EQ(run.status, 0) << args << ": " << run.err;
+        EXPECT_EQ(run.out, expected) << args;
+    }
+    EXPECT_NE(runOn("slab", crlfTable).output.find("\r\n"), std::string::npos);
+}
+
+TEST(BatchProgram, ReadsGb18030FromAFileARedirectOrAPipe)
+{
+    const std::string path = std::string(ZENTORRA_FIXTURES) + "/batch_shear.gb18030.csv";
+    const std::string expected = "\xEF\xBB\xBF" + fixture("batch_shear.expected.csv");
+    for (const bool piped : {false, true}) {
+        for (const std::string& args : {"shear " + quoted(path), std::string("shear")}) {
+            const ProgramRun run = runProgram(args, fixture("batch_shear.gb18030.csv"), piped);
+            EXPECT_EQ(run.status, 0) << args << ": " << run.err;
+            EXPECT_EQ(run.out, expected) << args << (piped ? ", piped" : "");
+        }
+    }
+    const ProgramRun neither = runProgram("shear", "b,h\n250,\x80\n");
+    EXPECT_EQ(neither.status, 2);
+    EXPECT_EQ(neither.err, "zentorra-batch: line 2: the text is neither UTF-8 nor GB18030\n");
 }
 
 TEST(BatchProgram, AnUnknownColumnEndsWithStatusTwoAndOneLine)
@@ -314,7 +496,7 @@ TEST(BatchProgram, AnUnknownColumnEndsWithStatusTwoAndOneLine)
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "zentorra-batch: line 1: unknown column \"C4\" for shear (its columns: b h hf ass v tr asb a "
-                       "c1 C2 C3 c5 c4 member)\n");
+                       "c1 C2 C3 c5 c4 section member)\n");
 }
 
 TEST(BatchProgram, RefusesACommandLineItCannotUse)
@@ -331,8 +513,8 @@ TEST(BatchProgram, RefusesACommandLineItCannotUse)
                   "shear)\n"},
         {"slab a.csv b.csv", "zentorra-batch: too many arguments: zentorra-batch CALC [FILE] [--sheets BOOK]\n"},
         {"slab " + quoted(missing), "zentorra-batch: cannot read \"" + missing + "\": No such file or directory\n"},
-        {"slab " + quoted(testing::TempDir()),
-         "zentorra-batch: cannot read \"" + testing::TempDir() + "\": Is a directory\n"},
+        {"slab " + quoted(ZENTORRA_FIXTURES),
+         "zentorra-batch: cannot read \"" + std::string(ZENTORRA_FIXTURES) + "\": Is a directory\n"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = runProgram(c.args, "m\n1\n");
@@ -340,6 +522,28 @@ TEST(BatchProgram, RefusesACommandLineItCannotUse)
         EXPECT_EQ(run.out, "") << c.args;
         EXPECT_EQ(run.err, c.err) << c.args;
     }
+}
+
+TEST(BatchProgram, AFullOutputIsReportedInOneLine)
+{
+    const std::string err = testing::TempDir() + "/zentorra_batch_full_" + std::to_string(::getpid()) + ".txt";
+    const std::string table = quoted(std::string(ZENTORRA_FIXTURES) + "/batch_slab.csv");
+    for (const std::string& args : {std::string("--help"), std::string("-h"), "slab " + table}) {
+        const int raw = std::system((quoted(ZENTORRA_BATCH) + " " + args + " > /dev/full 2> " + quoted(err)).c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << args;
+        EXPECT_EQ(WEXITSTATUS(raw), 2) << args;
+        const std::string said = readFile(err);
+        EXPECT_EQ(said.rfind("zentorra-batch: cannot write ", 0), 0u) << args << ": " << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << args << ": " << said;
+    }
+}
+
+TEST(BatchProgram, RefusesALongRowOfCommasNamingItsLine)
+{
+    const ProgramRun run = runProgram("slab", "m\n1\n" + std::string(std::size_t{2} << 20, ',') + "\n2\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "zentorra-batch: line 3: a row longer than 1048576 bytes\n");
+    EXPECT_EQ(run.out, "m,y,r,x,fault\n1,,,,division-by-zero\n");
 }
 
 TEST(BatchProgram, HelpShowsEveryCalcWithItsExampleAnswered)
@@ -355,6 +559,17 @@ TEST(BatchProgram, HelpShowsEveryCalcWithItsExampleAnswered)
         std::istringstream lines(answer.output);
         for (std::string line; std::getline(lines, line);)
             EXPECT_NE(run.out.find("\n    " + line + "\n"), std::string::npos) << calc.name << ": " << line;
+    }
+    // Every output column on a line of its own, its unit in parentheses at the end.
+    for (const Calc& calc : calcs()) {
+        const std::size_t start = run.out.find("  " + std::string(calc.name) + " ");
+        ASSERT_NE(start, std::string::npos) << calc.name;
+        for (const std::string_view column : calc.outputs) {
+            const std::size_t at = run.out.find(" " + std::string(column) + "  ", start);
+            ASSERT_NE(at, std::string::npos) << calc.name << " " << column;
+            const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
+            EXPECT_TRUE(line.ends_with(")")) << calc.name << ": " << line;
+        }
     }
     for (const char* fault :
          {"type-mismatch", "overflow", "division-by-zero", "invalid-operation", "invalid-argument", "bad-input"})

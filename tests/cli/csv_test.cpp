@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,6 +143,14 @@ std::string followedBy(std::string text, std::size_t count, char c)
     return text;
 }
 
+std::string repeated(std::string_view text, std::size_t count)
+{
+    std::string result;
+    for (std::size_t i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
 class CsvRefuses : public testing::TestWithParam<BadCase> {};
 
 TEST_P(CsvRefuses, NamingTheLine)
@@ -160,17 +169,63 @@ TEST_P(CsvRefuses, NamingTheLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvRefuses,
-    testing::Values(BadCase{"unclosed quote: the line it opened on", "h,m\n1,\"10\n2,20\n", 2, "not closed", 1},
-                    BadCase{"a quote inside a plain cell", "h\n12\"\n", 2, "double quote inside", 1},
-                    BadCase{"blank then quote", "h\n \"12\"\n", 2, "double quote inside", 1},
-                    BadCase{"text after the closing quote", "h\n\"12\"a\n", 2, "after the closing quote", 1},
-                    BadCase{"not UTF-8: the line of the bad byte", "h\n\"a\nb\xC3(\"\n", 3, "UTF-8", 1},
-                    BadCase{"an overlong form", "h\n\xC0\xAF\n", 2, "UTF-8", 1},
-                    BadCase{"a surrogate", "h\n\xED\xA0\x80\n", 2, "UTF-8", 1},
-                    BadCase{"a torn character at the end", "h\n\xE4\xB8", 2, "UTF-8", 1},
-                    BadCase{"a row beyond the limit", followedBy("h\n", 65, '1'), 2, "longer than 64", 1},
-                    BadCase{"an endless quoted cell stops at the limit", followedBy("\"", 1000, '\n'), 1,
-                            "longer than 64", 0}));
+    testing::Values(
+        BadCase{"unclosed quote: the line it opened on", "h,m\n1,\"10\n2,20\n", 2, "not closed", 1},
+        BadCase{"a quote inside a plain cell", "h\n12\"\n", 2, "double quote inside", 1},
+        BadCase{"blank then quote", "h\n \"12\"\n", 2, "double quote inside", 1},
+        BadCase{"text after the closing quote", "h\n\"12\"a\n", 2, "after the closing quote", 1},
+        BadCase{"not UTF-8: the line of the bad byte", "h\n\"a\nb\xC3(\"\n", 3, "UTF-8", 1},
+        BadCase{"an overlong form", "h\n\xC0\xAF\n", 2, "UTF-8", 1},
+        BadCase{"a surrogate", "h\n\xED\xA0\x80\n", 2, "UTF-8", 1},
+        BadCase{"a torn character at the end", "h\n\xE4\xB8", 2, "UTF-8", 1},
+        BadCase{"a row beyond the limit", followedBy("h\n", 65, '1'), 2, "longer than 64", 1},
+        BadCase{"a row of commas alone", followedBy("h\n", 65, ','), 2, "longer than 64", 1},
+        BadCase{"a header of commas alone", followedBy("", 65, ','), 1, "longer than 64", 0},
+        BadCase{"doubled quotes count as written", "h\n\"" + std::string(64, '"') + "\"\n", 2, "longer than 64", 1},
+        BadCase{"cells of empty quotes", "h\n" + repeated("\"\",", 22), 2, "longer than 64", 1},
+        BadCase{"an endless quoted cell stops at the limit", followedBy("\"", 1000, '\n'), 1, "longer than 64", 0}));
+
+TEST(CsvReader, ARecordAtItsLimitAsWrittenIsRead)
+{
+    // 64 bytes as written, quotes and commas included; one more is refused.
+    const std::string atLimit = "\"a\"\"b\"," + std::string(56, ',') + "c";
+    ASSERT_EQ(atLimit.size(), 64u);
+    for (const std::string& row : {atLimit, atLimit + "d"}) {
+        const std::string bytes = row + "\n";
+        StringSource source(bytes);
+        const ReadResult r = readAll(source, 64);
+        EXPECT_EQ(r.errorLine.has_value(), row.size() > 64) << row.size();
+        if (!r.errorLine) {
+            EXPECT_EQ(r.records.at(0).at(0), "a\"b");
+        }
+    }
+}
+
+// Commas without end after a header: the reader stops within the limit and one refill, whatever
+// follows.
+class CommasSource : public ByteSource {
+public:
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const std::size_t n = std::min(size, kTotal - handedOut);
+        for (std::size_t i = 0; i < n; ++i, ++handedOut)
+            buffer[i] = handedOut == 0 ? 'h' : handedOut == 1 ? '\n' : ',';
+        return n;
+    }
+    static constexpr std::size_t kTotal = std::size_t{2} << 20;
+    std::size_t handedOut = 0;
+};
+
+TEST(CsvReader, RefusesALongRowOfCommasWithoutReadingIt)
+{
+    CommasSource source;
+    CsvReader reader(source);
+    ASSERT_EQ(reader.next(), CsvReader::Status::Record);
+    EXPECT_EQ(reader.next(), CsvReader::Status::Error);
+    EXPECT_EQ(reader.line(), 2u);
+    EXPECT_NE(reader.error().find("longer than 1048576 bytes"), std::string::npos) << reader.error();
+    EXPECT_LE(source.handedOut, CsvReader::kDefaultMaxRecordBytes + (std::size_t{1} << 17));
+}
 
 TEST(CsvReader, StaysInErrorOnceRefused)
 {

@@ -427,7 +427,9 @@ TEST_F(NumericPower, ComputesExactlyWhereItMatters)
     for (int i = 0; i < 10000; ++i) {
         const double x = values(random);
         ASSERT_TRUE(sameDouble(x * x, Power(x, 2.0))) << exact(x);
+        ASSERT_TRUE(sameDouble(std::sqrt(std::abs(x)), Power(std::abs(x), 0.5))) << exact(x);
     }
+    EXPECT_TRUE(sameDouble(0.0, Power(-0.0, 0.5)));
 }
 
 TEST_F(NumericPower, FaultsOnFractionalPowersOfNegativesAndOverflow)

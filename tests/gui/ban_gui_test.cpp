@@ -93,6 +93,39 @@ TEST_F(BanWindow, AConcreteGradeNeverPickedAsksForThePick)
     EXPECT_EQ(text(form, "y"), "");
 }
 
+TEST_F(BanWindow, ListsTakeAGradeOnlyWhenOneIsPicked)
+{
+    ui::Form& form = open("单向板", "ban");
+    activate(form);
+    type(form, "h", "120");
+    type(form, "a", "20");
+    type(form, "m", "10");
+
+    // Passing through the lists, which show C20 and I, by Tab and by the mouse picks nothing.
+    form.control("C1")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.control("C1"), Qt::Key_Tab);
+    QTest::keyClick(form.control("C2"), Qt::Key_Tab);
+    clickInAndOut(form, "C1", "h");
+    clickInAndOut(form, "C2", "h");
+    click(form, "计算");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("砼标号"), std::string::npos) << messages[0];
+    EXPECT_EQ(text(form, "y"), "");
+
+    // A grade typed over a picked one, even an entry's exact text, leaves the pick in force.
+    messages.clear();
+    pick(form, "C1", 1); // C25
+    pick(form, "C2", 1); // II
+    typeInto(form, "C1", "C30");
+    QTest::keyClick(form.control("C1"), Qt::Key_Return);
+    QTest::keyClick(form.control("C1"), Qt::Key_Tab);
+    click(form, "计算");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(text(form, "C1"), "C30");
+    EXPECT_EQ(text(form, "y"), "0.08"); // C25 and II
+    EXPECT_EQ(text(form, "x"), "336");
+}
+
 TEST_F(BanWindow, TheMenusExitClosesEveryWindow)
 {
     ui::Form& form = open("单向板", "ban");

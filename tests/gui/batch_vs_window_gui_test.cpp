@@ -3,6 +3,7 @@
 // compared with what the window shows, the faults included.
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
@@ -185,10 +186,17 @@ protected:
                 }
             }
             for (const std::string_view list : calculation->lists) {
-                const auto cell = picks.find(list);
-                if (cell == picks.end() || cell->second.empty())
-                    continue;
                 const std::string name(list);
+                const auto cell = picks.find(list);
+                if (cell == picks.end() || cell->second.empty()) {
+                    // The list keeps its opening text without a pick, also when the focus passes
+                    // through it, as a batch row with the cell empty does.
+                    for (QEvent::Type passing : {QEvent::FocusIn, QEvent::FocusOut}) {
+                        QFocusEvent event(passing, Qt::TabFocusReason);
+                        QApplication::sendEvent(form.control(name), &event);
+                    }
+                    continue;
+                }
                 const int index = entryIndex(form, name, cell->second);
                 ASSERT_GE(index, 0) << name << " \"" << cell->second << "\"";
                 pick(form, name.c_str(), index);

@@ -3,6 +3,7 @@
 // What a GUI test does as a user: type into a field, pick a list entry, click; and the message
 // boxes the windows showed, answered at once instead of waiting in a modal loop.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/file_dialogs.h"
 #include "ui/program.h"
 #include "ui/toolkit.h"
 
@@ -25,6 +27,14 @@ protected:
     void SetUp() override
     {
         ui::setMessageBoxHandler([this](QWidget*, const QString& text) { messages.push_back(ui::utf8(text)); });
+        ui::setSaveQuestionHandler([this](QWidget*, const QString& text) {
+            saveQuestions.push_back(ui::utf8(text));
+            return saveAnswer;
+        });
+        ui::setFileQuestionHandler([this](QWidget*, bool forSaving, const QString& suggested) {
+            fileQuestions.push_back({forSaving, ui::utf8(suggested)});
+            return fileAnswer;
+        });
         program = std::make_unique<ui::Program>();
         program->showMenu();
     }
@@ -33,6 +43,8 @@ protected:
     {
         program.reset();
         ui::setMessageBoxHandler({});
+        ui::setSaveQuestionHandler({});
+        ui::setFileQuestionHandler({});
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -73,19 +85,89 @@ protected:
         QApplication::sendEvent(edit, &commit);
     }
 
-    // Picks an entry of a list, which raises its Click.
-    static void pick(ui::Form& form, const char* list, int index)
+    // The window active and focused as on a desktop, so that focus moves raise their events.
+    static void activate(QWidget& window)
     {
-        auto* combo = qobject_cast<QComboBox*>(form.control(list));
-        ASSERT_NE(combo, nullptr) << list;
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    static QComboBox* list(ui::Form& form, const char* name)
+    {
+        auto* combo = qobject_cast<QComboBox*>(form.control(name));
+        EXPECT_NE(combo, nullptr) << name;
+        return combo;
+    }
+
+    // Opens a list's drop-down with its key. (Opened by a click on its arrow, the drop-down lets
+    // a click soon after pass as the end of the opening click.)
+    static QAbstractItemView* openDropDown(QComboBox& combo)
+    {
+        QTest::keyClick(&combo, Qt::Key_F4);
+        QAbstractItemView* view = combo.view();
+        EXPECT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); })) << "the drop-down did not open";
+        return view;
+    }
+
+    // Picks an entry as the user does, which raises the list's Click: opens the drop-down and
+    // clicks the entry with the mouse.
+    static void pick(ui::Form& form, const char* name, int index)
+    {
+        QComboBox* combo = list(form, name);
+        ASSERT_NE(combo, nullptr);
+        QAbstractItemView* view = openDropDown(*combo);
+        const QPoint entry = view->visualRect(view->model()->index(index, combo->modelColumn())).center();
+        QTest::mouseMove(view->viewport(), entry);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, entry);
+        ASSERT_FALSE(view->isVisible()) << name << ": the drop-down stayed open";
+        ASSERT_EQ(combo->currentIndex(), index) << name;
+    }
+
+    // Types into a list's edit part with the keyboard, replacing its text; no entry is picked.
+    static void typeInto(ui::Form& form, const char* name, const QString& text)
+    {
+        QComboBox* combo = list(form, name);
+        ASSERT_NE(combo, nullptr);
+        combo->setFocus(Qt::MouseFocusReason);
+        combo->lineEdit()->selectAll();
+        QTest::keyClick(combo, Qt::Key_Delete);
+        QTest::keyClicks(combo, text);
+    }
+
+    // Clicks into a control and then into another, moving the focus as the mouse does.
+    static void clickInAndOut(ui::Form& form, const char* into, const char* outTo)
+    {
+        QWidget* in = form.control(into);
+        if (auto* combo = qobject_cast<QComboBox*>(in))
+            in = combo->lineEdit();
+        QTest::mouseClick(in, Qt::LeftButton, {}, QPoint(4, in->height() / 2));
+        EXPECT_TRUE(form.control(into)->hasFocus()) << into;
+        QWidget* out = form.control(outTo);
+        QTest::mouseClick(out, Qt::LeftButton, {}, QPoint(4, out->height() / 2));
+        EXPECT_TRUE(out->hasFocus()) << outTo;
     }
 
     static std::string text(ui::Form& form, const char* control) { return form.text(control); }
 
+    // The entries of a list, in index order.
+    static QStringList entries(ui::Form& form, const char* list)
+    {
+        auto* combo = qobject_cast<QComboBox*>(form.control(list));
+        QStringList items;
+        for (int i = 0; combo && i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+
     std::unique_ptr<ui::Program> program;
     std::vector<std::string> messages;
+    // Whether to save changes before a window closes: asked, and answered with saveAnswer.
+    std::vector<std::string> saveQuestions;
+    ui::SaveAnswer saveAnswer = ui::SaveAnswer::Discard;
+    // Which file to open or save to: asked (for saving?, what was suggested), and answered.
+    std::vector<std::pair<bool, std::string>> fileQuestions;
+    QString fileAnswer;
 };
 
 } // namespace zentorra::testing_gui

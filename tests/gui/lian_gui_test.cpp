@@ -22,15 +22,6 @@ protected:
         type(form, "m", moment);
     }
 
-    static QStringList entries(ui::Form& form, const char* list)
-    {
-        auto* combo = qobject_cast<QComboBox*>(form.control(list));
-        QStringList items;
-        for (int i = 0; combo && i < combo->count(); ++i)
-            items << combo->itemText(i);
-        return items;
-    }
-
     static void expectOpeningTexts(ui::Form& form)
     {
         for (const char* box : kTextBoxes)
@@ -126,6 +117,24 @@ TEST_F(LianWindow, ComputesBothLoadCasesAndKeepsWhatAPathDoesNotWrite)
     EXPECT_TRUE(form.isSelected("Option2"));
     EXPECT_FALSE(form.isSelected("Option1"));
     EXPECT_EQ(text(form, "asg"), "775.193798449612");
+}
+
+TEST_F(LianWindow, DownOnAClosedListPicksAndTypingOverThePickDoesNot)
+{
+    ui::Form& form = open("梁", "lian");
+    activate(form);
+    for (const char* list : {"C1", "C2"}) {
+        QTest::keyClick(form.control(list), Qt::Key_Down);
+        QTest::keyClick(form.control(list), Qt::Key_Down);
+    }
+    EXPECT_EQ(text(form, "C1"), "C25");
+    typeInto(form, "C1", "C35");
+    QTest::keyClick(form.control("C1"), Qt::Key_Tab);
+    typeSection(form, "100");
+    type(form, "at", "600");
+    click(form, "gk1");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(text(form, "Label23"), "2.23387096774194"); // C25 and Ⅱ
 }
 
 TEST_F(LianWindow, ClearingEmptiesTheFieldsAndKeepsCaptionsListsAndStrengths)

@@ -125,6 +125,21 @@ TEST_F(TtWindow, AStrengthNeverPickedAsksForItsList)
     EXPECT_NE(messages[0].find("钢筋级别"), std::string::npos) << messages[0];
 }
 
+TEST_F(TtWindow, TypingAnEntrysExactTextAndLeavingIsNoPick)
+{
+    ui::Form& form = openTt();
+    activate(form);
+    typeSection(form, "100", "300");
+    type(form, "bf", "1450");
+    pick(form, "C2", 0);
+    typeInto(form, "C1", "  C25");
+    QTest::keyClick(form.control("C1"), Qt::Key_Return);
+    clickInAndOut(form, "C1", "bf");
+    click(form, "Command2");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("砼标号"), std::string::npos) << messages[0];
+}
+
 TEST_F(TtWindow, ClearKeepsTheClassAndTheStrengthsAndRestoreBringsTheDataBack)
 {
     ui::Form& form = openTt();

@@ -27,24 +27,7 @@ protected:
         pick(form, "c4", 0);
     }
 
-    // The window active and focused as on a desktop, so that focus moves raise their events.
-    static void activate(ui::Form& form)
-    {
-        form.activateWindow();
-        QApplication::setActiveWindow(&form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-
     static void moveFocus(ui::Form& form, const char* to) { form.control(to)->setFocus(Qt::TabFocusReason); }
-
-    static QStringList entries(ui::Form& form, const char* list)
-    {
-        auto* combo = qobject_cast<QComboBox*>(form.control(list));
-        QStringList items;
-        for (int i = 0; combo && i < combo->count(); ++i)
-            items << combo->itemText(i);
-        return items;
-    }
 
     static bool selected(ui::Form& form, const char* option)
     {
@@ -203,6 +186,30 @@ TEST_F(XzmWindow, SavesClearsAndRestoresAcrossACloseAndAReopening)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("砼标号"), std::string::npos) << messages[0];
     EXPECT_EQ(again.printedLines().back(), QStringLiteral("ho= 0 砼截面承载力＝ 0 "));
+}
+
+TEST_F(XzmWindow, RestoredListTextsArePickedOnlyByTheUser)
+{
+    ui::Form& form = openShear();
+    enterWorkedExample(form);
+    click(form, "js1");
+    click(form, "Command3");
+    ui::Form& again = openShear();
+    activate(again);
+    click(again, "Command2"); // writes "  I" into C3, and no strength
+
+    // Into the stirrup grade and out, by the mouse and by Tab: the stirrup strength stays 0.
+    clickInAndOut(again, "C3", "c5");
+    again.control("C3")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(again.control("C3"), Qt::Key_Tab);
+    click(again, "Label11");
+    EXPECT_EQ(again.printedLines().back(), QStringLiteral(" 0 "));
+
+    // Down on the closed list is a pick: nothing was picked in this opening, so the first entry.
+    QTest::keyClick(again.control("C3"), Qt::Key_Down);
+    click(again, "Label11");
+    EXPECT_EQ(text(again, "C3"), "  I");
+    EXPECT_EQ(again.printedLines().back(), QStringLiteral(" 210 "));
 }
 
 TEST_F(XzmWindow, ClearErasesThePrintedLinesAndPrintingStartsAtTheTopAgain)

@@ -1,0 +1,391 @@
+#include "encoding.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace zentorra::batch {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kOptionName = "--encoding";
+
+// Never part of UTF-8: the reader refuses the row it ends up in.
+constexpr char kNotText = '\xFF';
+
+std::string lowered(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// `bytes` behind the bytes carried over from the last piece, which `carry` gives up.
+std::string_view joinCarried(std::string& carry, std::string_view bytes, std::string& joined)
+{
+    if (carry.empty())
+        return bytes;
+    joined = std::move(carry);
+    joined.append(bytes);
+    carry.clear();
+    return joined;
+}
+
+iconv_t handle(void* descriptor)
+{
+    return static_cast<iconv_t>(descriptor);
+}
+
+} // namespace
+
+bool encodingNamed(std::string_view name, Encoding& encoding)
+{
+    const std::string lower = lowered(name);
+    if (lower == "utf-8" || lower == "utf8") {
+        encoding = Encoding::Utf8;
+        return true;
+    }
+    if (lower == "gb18030" || lower == "gbk") {
+        encoding = Encoding::Gb18030;
+        return true;
+    }
+    return false;
+}
+
+bool takeEncodingOption(std::vector<std::string_view>& args, Encoding& encoding, std::string& error)
+{
+    bool given = false;
+    for (std::size_t i = 0; i < args.size();) {
+        const std::string_view arg = args[i];
+        std::string_view name;
+        std::size_t taken = 1;
+        if (arg == kOptionName) {
+            if (i + 1 == args.size()) {
+                error = "--encoding needs a name: utf-8 or gb18030";
+                return false;
+            }
+            name = args[i + 1];
+            taken = 2;
+        } else if (arg.starts_with(kOptionName) && arg.size() > kOptionName.size() && arg[kOptionName.size()] == '=') {
+            name = arg.substr(kOptionName.size() + 1);
+        } else {
+            ++i;
+            continue;
+        }
+        if (given) {
+            error = "--encoding is given twice";
+            return false;
+        }
+        if (!encodingNamed(name, encoding)) {
+            // The name goes back unquoted only when it is printable ASCII.
+            const bool plain = std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c < 0x7F; });
+            error = "unknown encoding " + (plain ? "\"" + std::string(name) + "\"" : std::string("given")) +
+                    " (utf-8 or gb18030)";
+            return false;
+        }
+        given = true;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+    }
+    return true;
+}
+
+std::size_t validUtf8Prefix(std::string_view bytes, bool& invalid)
+{
+    invalid = false;
+    std::size_t badAt = 0;
+    if (isUtf8(bytes, badAt))
+        return bytes.size();
+    // Either a sequence no byte can mend, or one cut off by the end of `bytes`.
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + badAt;
+    const std::size_t left = bytes.size() - badAt;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (p[0] >= 0xC2 && p[0] <= 0xDF) {
+        length = 2;
+    } else if (p[0] >= 0xE0 && p[0] <= 0xEF) {
+        length = 3;
+        low = p[0] == 0xE0 ? 0xA0 : 0x80;
+        high = p[0] == 0xED ? 0x9F : 0xBF;
+    } else if (p[0] >= 0xF0 && p[0] <= 0xF4) {
+        length = 4;
+        low = p[0] == 0xF0 ? 0x90 : 0x80;
+        high = p[0] == 0xF4 ? 0x8F : 0xBF;
+    }
+    if (length == 0 || left >= length || (left >= 2 && (p[1] < low || p[1] > high))) {
+        invalid = true;
+        return badAt;
+    }
+    for (std::size_t k = 2; k < left; ++k) {
+        if (p[k] < 0x80 || p[k] > 0xBF) {
+            invalid = true;
+            break;
+        }
+    }
+    return badAt;
+}
+
+void EncodingSniffer::feed(std::string_view bytes)
+{
+    if (decided_ || bytes.empty())
+        return;
+    const std::size_t offset = fed_;
+    fed_ += bytes.size();
+    if (!sawNonAscii_) {
+        const auto first =
+            std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        if (first == bytes.end())
+            return;
+        sawNonAscii_ = true;
+        const auto at = static_cast<std::size_t>(first - bytes.begin());
+        nonAsciiAtStart_ = offset + at == 0;
+        bytes.remove_prefix(at);
+    }
+    std::string joined;
+    bytes = joinCarried(carry_, bytes, joined);
+    // A byte-order mark of UTF-8 says what the table is.
+    if (nonAsciiAtStart_ && examined_ == 0 && bytes.starts_with(kByteOrderMark)) {
+        decide(Encoding::Utf8);
+        return;
+    }
+    bool invalid = false;
+    const std::size_t valid = validUtf8Prefix(bytes, invalid);
+    if (invalid) {
+        decide(examined_ + valid < kWindowBytes ? Encoding::Gb18030 : Encoding::Utf8);
+        return;
+    }
+    examined_ += valid;
+    carry_.assign(bytes.substr(valid));
+    if (examined_ >= kWindowBytes)
+        decide(Encoding::Utf8);
+}
+
+void EncodingSniffer::finish()
+{
+    if (!decided_)
+        decide(carry_.empty() ? Encoding::Utf8 : Encoding::Gb18030);
+}
+
+Gb18030Decoder::Gb18030Decoder() : descriptor_(iconv_open("UTF-8", "GB18030"))
+{
+    if (descriptor_ == reinterpret_cast<void*>(static_cast<std::intptr_t>(-1)))
+        throw std::runtime_error(std::string("the C library cannot decode GB18030: ") + std::strerror(errno));
+}
+
+Gb18030Decoder::~Gb18030Decoder()
+{
+    iconv_close(handle(descriptor_));
+}
+
+std::size_t Gb18030Decoder::decode(std::string_view bytes, std::string& out)
+{
+    std::string joined;
+    const std::size_t carried = pending_.size();
+    const std::string_view text = joinCarried(pending_, bytes, joined);
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    while (inLeft > 0) {
+        // Two bytes of GB18030 become at most three of UTF-8, four at most four.
+        const std::size_t start = out.size();
+        out.resize(start + inLeft * 2 + 16);
+        char* to = out.data() + start;
+        std::size_t toLeft = out.size() - start;
+        const std::size_t result = iconv(handle(descriptor_), &in, &inLeft, &to, &toLeft);
+        out.resize(static_cast<std::size_t>(to - out.data()));
+        if (result != static_cast<std::size_t>(-1))
+            break;
+        if (errno == E2BIG)
+            continue;
+        if (errno == EINVAL) { // a character cut off at the end
+            pending_.assign(in, inLeft);
+            break;
+        }
+        iconv(handle(descriptor_), nullptr, nullptr, nullptr, nullptr);
+        const auto at = static_cast<std::size_t>(in - text.data());
+        return at < carried ? 0 : at - carried;
+    }
+    return std::string_view::npos;
+}
+
+DecodingSource::DecodingSource(ByteSource& raw, Encoding encoding) : raw_(raw), forced_(encoding), mode_(encoding)
+{
+    if (mode_ == Encoding::Gb18030)
+        beginGb18030();
+}
+
+std::size_t DecodingSource::read(char* buffer, std::size_t size)
+{
+    while (outPos_ == out_.size()) {
+        if (notTextOwed_ && size > 0) {
+            // Alone, so that the reader has taken every good byte before it asks for this one.
+            notTextOwed_ = false;
+            done_ = true;
+            reachedBadText_ = true;
+            buffer[0] = kNotText;
+            return 1;
+        }
+        if (done_)
+            return 0;
+        out_.clear();
+        outPos_ = 0;
+        produce();
+    }
+    const std::size_t n = std::min(size, out_.size() - outPos_);
+    std::memcpy(buffer, out_.data() + outPos_, n);
+    outPos_ += n;
+    delivered_ = delivered_ || n > 0;
+    return n;
+}
+
+std::string DecodingSource::describe() const
+{
+    std::string what;
+    if (forced_ == Encoding::Utf8)
+        what = "the text is not UTF-8";
+    else if (forced_ == Encoding::Gb18030)
+        what = "the text is not GB18030";
+    else if (mode_ == Encoding::Gb18030)
+        what = "the text is neither UTF-8 nor GB18030";
+    else
+        what = "the text is not UTF-8, though the table began as UTF-8 (--encoding gb18030 reads it as GB18030)";
+    return "line " + std::to_string(badLine_) + ": " + what;
+}
+
+std::string_view DecodingSource::readRaw()
+{
+    chunk_.resize(kChunk);
+    const std::size_t n = rawEnded_ ? 0 : raw_.read(chunk_.data(), chunk_.size());
+    if (n == 0)
+        rawEnded_ = true;
+    return std::string_view(chunk_.data(), n);
+}
+
+void DecodingSource::settleByLookingAhead()
+{
+    if (!lookedAtWhole_) {
+        lookedAtWhole_ = true;
+        // A file is looked at first, holding nothing, and read again from its start.
+        if (!delivered_ && held_.empty() && raw_.restart()) {
+            while (!sniffer_.decided()) {
+                const std::string_view piece = readRaw();
+                if (piece.empty())
+                    break;
+                sniffer_.feed(piece);
+            }
+            sniffer_.finish();
+            rawEnded_ = raw_.failed() || !raw_.restart();
+        }
+    }
+    while (!sniffer_.decided() && !(sniffer_.plainAscii() && held_.size() >= kAsciiHeld)) {
+        const std::string_view piece = readRaw();
+        if (piece.empty()) {
+            sniffer_.finish();
+            break;
+        }
+        sniffer_.feed(piece);
+        held_ += piece;
+    }
+    if (sniffer_.decided()) {
+        mode_ = sniffer_.encoding();
+        if (mode_ == Encoding::Gb18030)
+            beginGb18030();
+    }
+}
+
+void DecodingSource::beginGb18030()
+{
+    decoder_.emplace();
+    bomOwed_ = !delivered_;
+}
+
+void DecodingSource::produce()
+{
+    if (mode_ == Encoding::Detect) {
+        settleByLookingAhead();
+        if (mode_ == Encoding::Detect) {
+            // Plain ASCII, more than is held: the same text in either encoding.
+            countLines(held_);
+            out_.swap(held_);
+            held_.clear();
+            return;
+        }
+    }
+    if (notTextOwed_)
+        return;
+    if (!held_.empty()) {
+        std::string piece;
+        piece.swap(held_);
+        convert(piece);
+        return;
+    }
+    const std::string_view piece = readRaw();
+    if (piece.empty()) {
+        convertLast();
+        done_ = true;
+        return;
+    }
+    convert(piece);
+}
+
+void DecodingSource::convert(std::string_view bytes)
+{
+    if (mode_ == Encoding::Utf8) {
+        std::string joined;
+        bytes = joinCarried(carry_, bytes, joined);
+        bool invalid = false;
+        const std::size_t valid = validUtf8Prefix(bytes, invalid);
+        out_.append(bytes.substr(0, valid));
+        countLines(bytes.substr(0, valid));
+        if (invalid)
+            stop();
+        else
+            carry_.assign(bytes.substr(valid));
+        return;
+    }
+    const std::size_t start = out_.size();
+    const std::size_t bad = decoder_->decode(bytes, out_);
+    if (bomOwed_ && out_.size() > start) {
+        // GB18030's own mark decodes to this one.
+        if (!std::string_view(out_).substr(start).starts_with(kByteOrderMark))
+            out_.insert(start, kByteOrderMark);
+        bomOwed_ = false;
+    }
+    if (bad == std::string_view::npos) {
+        countLines(bytes);
+    } else {
+        countLines(bytes.substr(0, bad));
+        stop();
+    }
+}
+
+void DecodingSource::convertLast()
+{
+    const bool cutOff = mode_ == Encoding::Utf8 ? !carry_.empty() : !decoder_->finish();
+    if (cutOff && !raw_.failed())
+        stop();
+}
+
+void DecodingSource::stop()
+{
+    badLine_ = line_;
+    notTextOwed_ = true;
+}
+
+void DecodingSource::countLines(std::string_view bytes)
+{
+    for (const char c : bytes) {
+        if (c == '\r')
+            ++line_;
+        else if (c == '\n' && !lastWasCr_)
+            ++line_;
+        lastWasCr_ = c == '\r';
+    }
+}
+
+} // namespace zentorra::batch

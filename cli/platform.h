@@ -1,0 +1,106 @@
+#pragma once
+
+// What the batch command needs from the system that Windows does differently: the command line
+// and file names in UTF-8, and standard streams that pass bytes through unchanged (its C runtime
+// would otherwise turn "\n" into "\r\n" on output and "\r\n" into "\n" on input, and stop reading
+// at a Ctrl-Z byte), so that a table gives the same bytes on every system.
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#endif
+
+namespace zentorra::batch {
+
+#ifdef _WIN32
+namespace detail {
+
+inline std::wstring wideFromUtf8(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    return wide;
+}
+
+inline std::string utf8FromWide(std::wstring_view wide)
+{
+    if (wide.empty())
+        return {};
+    const int size =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
+    return text;
+}
+
+} // namespace detail
+#endif
+
+// Standard input, output and error in binary mode: bytes in and out exactly as the table has them.
+inline void useBinaryStandardStreams()
+{
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
+}
+
+// The arguments after the program name, in UTF-8. Windows hands `argv` over in the ANSI code page,
+// which cannot hold every file name, so there they are taken from the wide command line.
+inline std::vector<std::string> utf8Arguments(int argc, char** argv)
+{
+    std::vector<std::string> args;
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    int count = 0;
+    if (wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i)
+            args.push_back(detail::utf8FromWide(wide[i]));
+        ::LocalFree(wide);
+    }
+#else
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+#endif
+    return args;
+}
+
+// Opens a file named in UTF-8 for reading bytes; nullptr with errno set when it cannot. A folder
+// fails with EISDIR on every system (Windows itself refuses it as access denied).
+inline std::FILE* openForReading(const std::string& path)
+{
+#ifdef _WIN32
+    const std::wstring widePath = detail::wideFromUtf8(path);
+    std::FILE* file = ::_wfopen(widePath.c_str(), L"rb");
+    if (!file) {
+        const int reason = errno;
+        const DWORD attributes = ::GetFileAttributesW(widePath.c_str());
+        errno = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR : reason;
+    }
+    return file;
+#else
+    return std::fopen(path.c_str(), "rb");
+#endif
+}
+
+} // namespace zentorra::batch

@@ -1,0 +1,430 @@
+// A member kept in a file: saved from each window, opened in a fresh run and computed again, and run
+// through the batch command; bad files refused with nothing changed; saving that fails keeps the
+// old file; the results copied with their units; changes asked about before closing.
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
+
+#include "cli/csv.h"
+#include "gui_support.h"
+
+namespace zentorra::testing_gui {
+namespace {
+
+struct WindowCase {
+    const char* menuButton;
+    const char* window;
+    const char* calc;                                   // the name the window saves
+    std::vector<std::pair<const char*, QString>> typed; // fields
+    std::vector<std::pair<const char*, int>> picked;    // lists, in any order
+    const char* option;                                 // an option button clicked, or nullptr
+    const char* button;                                 // the calculation
+    std::vector<const char*> results;
+};
+
+const std::vector<WindowCase>& windowCases()
+{
+    static const std::vector<WindowCase> all{
+        {"单向板",
+         "ban",
+         "slab",
+         {{"h", "120"}, {"a", "20"}, {"m", "10"}},
+         {{"C1", 0}, {"C2", 0}},
+         nullptr,
+         "计算",
+         {"y", "r", "x"}},
+        {"梁",
+         "lian",
+         "beam",
+         {{"h", "500"}, {"b", "250"}, {"ass", "35"}, {"asss", "35"}, {"m", "250"}, {"at", ""}},
+         {{"C2", 1}, {"C1", 1}},
+         "Option1",
+         "gk1",
+         {"a", "rs", "mmax", "ag", "asg", "p", "Label11", "Label23"}},
+        {"Command1",
+         "tt",
+         "tbeam",
+         {{"h", "600"},
+          {"b", "250"},
+          {"hf", "80"},
+          {"bf", "600"},
+          {"l", "6000"},
+          {"ass", "35"},
+          {"asss", "35"},
+          {"m", "500"}},
+         {{"C1", 1}, {"C2", 1}},
+         "Option2",
+         "Command2",
+         {"ml", "t", "a", "rs", "asg", "ag", "mu1", "mu2"}},
+        {"Command2",
+         "xzm",
+         "shear",
+         {{"b", "250"},
+          {"h", "500"},
+          {"hf", "0"},
+          {"ass", "35"},
+          {"v", "200"},
+          {"tr", "2"},
+          {"asb", "402"},
+          {"a", "45"}},
+         {{"c1", 0}, {"C2", 1}, {"C3", 0}, {"c5", 1}, {"c4", 1}},
+         "t2",
+         "js1",
+         {"tr", "Label20", "ss"}},
+    };
+    return all;
+}
+
+std::string readAll(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void writeAll(const QString& path, const std::string& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+std::vector<std::vector<std::string>> records(const std::string& csv)
+{
+    batch::StringSource source(csv);
+    batch::CsvReader reader(source);
+    std::vector<std::vector<std::string>> all;
+    while (reader.next() == batch::CsvReader::Status::Record) {
+        std::vector<std::string> record;
+        for (std::size_t i = 0; i < reader.size(); ++i)
+            record.emplace_back(reader[i]);
+        all.push_back(record);
+    }
+    return all;
+}
+
+std::string runBatch(const std::string& calc, const QString& path)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationDirPath() + "/zentorra-batch", {QString::fromStdString(calc), path});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QByteArray out = process.readAllStandardOutput();
+    return std::string(out.constData(), static_cast<std::size_t>(out.size()));
+}
+
+class MemberFileTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        QSettings().remove(QStringLiteral("recentFiles"));
+    }
+
+    void restartProgram()
+    {
+        program.reset();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        messages.clear();
+        program = std::make_unique<ui::Program>();
+        program->showMenu();
+    }
+
+    ui::MemberFile& member(const std::string& window) { return program->window(window)->member(); }
+
+    // Typed, then picked, as a file opens: the load type computes with the fields.
+    ui::Form& fillAndCalculate(const WindowCase& c)
+    {
+        ui::Form& form = open(c.menuButton, c.window);
+        for (const auto& [field, text] : c.typed)
+            type(form, field, text);
+        for (const auto& [list, index] : c.picked)
+            pick(form, list, index);
+        if (c.option)
+            click(form, c.option);
+        click(form, c.button);
+        return form;
+    }
+
+    static std::vector<std::string> shown(ui::Form& form, const std::vector<const char*>& controls)
+    {
+        std::vector<std::string> texts;
+        for (const char* control : controls)
+            texts.push_back(form.text(control));
+        return texts;
+    }
+
+    QString file(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
+
+    // A shortcut as the keyboard gives it to the active window.
+    static void press(ui::Form& form, const char* keys)
+    {
+        form.activateWindow();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        const QKeySequence sequence(QString::fromUtf8(keys));
+        QTest::keySequence(&form, sequence);
+    }
+
+    QTemporaryDir folder;
+};
+
+// Save, end the program, open the file in a new run and calculate: the same results, and the
+// batch command gives them from the same file.
+TEST_F(MemberFileTest, EachWindowSavesAMemberThatOpensAndRunsThroughTheBatchAlike)
+{
+    for (const WindowCase& c : windowCases()) {
+        SCOPED_TRACE(c.window);
+        restartProgram();
+        ui::Form& form = fillAndCalculate(c);
+        const std::vector<std::string> before = shown(form, c.results);
+        const std::vector<std::string> inputs = [&] {
+            std::vector<std::string> texts;
+            for (const auto& [field, text] : c.typed)
+                texts.push_back(form.text(field));
+            return texts;
+        }();
+
+        const QString path = file((std::string(c.window) + ".csv").c_str());
+        fileAnswer = path;
+        fileQuestions.clear();
+        press(form, "Ctrl+S"); // no file yet: asks where
+        ASSERT_EQ(fileQuestions.size(), 1u);
+        EXPECT_TRUE(fileQuestions.back().first);
+        const std::string saved = readAll(path);
+        EXPECT_TRUE(saved.starts_with("\xEF\xBB\xBF"
+                                      "calc,"))
+            << saved;
+        EXPECT_EQ(records(saved).at(1).at(0), c.calc);
+        EXPECT_FALSE(member(c.window).hasChanges());
+
+        restartProgram();
+        ui::Form& fresh = open(c.menuButton, c.window);
+        ASSERT_TRUE(member(c.window).openFile(path)) << messages.front();
+        for (std::size_t i = 0; i < c.typed.size(); ++i)
+            EXPECT_EQ(fresh.text(c.typed[i].first), inputs[i]) << c.typed[i].first;
+        EXPECT_FALSE(member(c.window).hasChanges());
+        click(fresh, c.button);
+        EXPECT_EQ(shown(fresh, c.results), before);
+
+        // The batch command reads the same file and writes the same results.
+        const auto answer = records(runBatch(c.calc, path));
+        ASSERT_EQ(answer.size(), 2u);
+        for (std::size_t i = 0; i < c.results.size(); ++i) {
+            // The results follow the inputs: the shear-span ratio is both, and its result comes last.
+            const auto at = std::find(answer[0].rbegin(), answer[0].rend(), c.results[i]);
+            ASSERT_NE(at, answer[0].rend()) << c.results[i];
+            EXPECT_EQ(answer[1].at(static_cast<std::size_t>(answer[0].rend() - at - 1)), before[i]) << c.results[i];
+        }
+        EXPECT_EQ(answer[1].back(), "");
+    }
+}
+
+// Each bad file gets its one message naming the file and the fault, and the window keeps every
+// text, choice and pick it had.
+TEST_F(MemberFileTest, ABadFileIsRefusedAndChangesNothing)
+{
+    const WindowCase& c = windowCases()[2]; // the T-beam window: fields, lists and an option group
+    ui::Form& form = fillAndCalculate(c);
+    const std::string before = member("tt").fileText();
+    const std::vector<std::string> results = shown(form, c.results);
+    const std::string header = "calc,h,b,hf,bf,l,ass,asss,m,C1,C2,section\n";
+    struct Bad {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    };
+    const std::vector<Bad> bad{
+        {"another-calc.csv", "calc,h,a,m,C1,C2\nslab,120,20,10,C20,I\n", "有本窗口没有的列：a"},
+        {"another-window.csv", header + "shear,1,2,3,4,5,6,7,8,C20,I,T\n", "另一个窗口的计算"},
+        {"no-calc-name.csv", header + ",1,2,3,4,5,6,7,8,C20,I,T\n", "calc 列的“”不是本窗口的计算"},
+        {"missing.csv", "calc,h,b,hf,bf,l,ass,asss,m,C1\ntbeam,1,2,3,4,5,6,7,8,C20\n", "缺少列：C2、section"},
+        {"unknown.csv", "calc,h,b,hf,bf,l,ass,asss,m,C1,C2,section,v\ntbeam,1,2,3,4,5,6,7,8,C20,I,T,9\n",
+         "有本窗口没有的列：v"},
+        {"twice.csv", "calc,h,h\ntbeam,1,1\n", "列“h”出现了两次"},
+        {"no-entry.csv", header + "tbeam,1,2,3,4,5,6,7,8,C15,I,T\n", "“C1”列的“C15”不是列表中的一项"},
+        {"no-option.csv", header + "tbeam,1,2,3,4,5,6,7,8,C20,I,X\n", "“section”列的“X”不是可选的一项"},
+        {"two-rows.csv", header + "tbeam,1,2,3,4,5,6,7,8,C20,I,T\ntbeam,1,2,3,4,5,6,7,8,C20,I,T\n", "有 2 行构件"},
+        {"header-only.csv", header, "只有表头"},
+        {"empty.csv", "", "文件是空的"},
+        {"not-csv.csv", header + "tbeam,\"1,2,3,4,5,6,7,8,C20,I,T\n", "不是有效的 CSV 表格（第 2 行）"},
+        {"not-text.csv", header + "tbeam,1,2,3,4,5,6,7,8,C20,I,T\xFF\n", "文字既不是 UTF-8 也不是 GBK（第 2 行）"},
+        {"a picture.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), ""},
+    };
+    for (const Bad& b : bad) {
+        messages.clear();
+        const QString path = file(b.name);
+        writeAll(path, b.bytes);
+        EXPECT_FALSE(member("tt").openFile(path)) << b.name;
+        ASSERT_EQ(messages.size(), 1u) << b.name;
+        EXPECT_NE(messages[0].find(QFileInfo(path).fileName().toStdString()), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find(b.says), std::string::npos) << messages[0];
+        EXPECT_EQ(member("tt").fileText(), before) << b.name;
+        EXPECT_EQ(shown(form, c.results), results) << b.name;
+        EXPECT_EQ(member("tt").path(), QString()) << b.name;
+    }
+    messages.clear();
+    EXPECT_FALSE(member("tt").openFile(file("never written.csv")));
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+// A table written by hand in GBK, as a Chinese spreadsheet saves it, opens like one in UTF-8; list
+// cells may spell the entry as the engineer says it.
+TEST_F(MemberFileTest, AHandWrittenGbkRowOpens)
+{
+    ui::Form& form = open("Command2", "xzm");
+    const QString path = file("hand.csv");
+    // "是" in GBK is CA C7; "矩形梁" is BE D8 D0 CE C1 BA.
+    writeAll(path, "calc,b,h,hf,ass,v,tr,asb,a,c1,C2,C3,c5,c4,section\r\n"
+                   "shear,250,500,0,35,150,1.5,0,0,C20,,I,8,\xCA\xC7,\xBE\xD8\xD0\xCE\xC1\xBA\r\n");
+    ASSERT_TRUE(member("xzm").openFile(path)) << messages.front();
+    EXPECT_EQ(form.text("c4"), "   是");
+    EXPECT_TRUE(form.isSelected("t1"));
+    click(form, "js1");
+    EXPECT_EQ(form.text("ss"), "204");
+}
+
+// A save that cannot finish (a disk that is full, a folder that is not there or is a file) says
+// so, and the file that was there keeps every byte.
+TEST_F(MemberFileTest, ASaveThatFailsKeepsTheOldFile)
+{
+    ui::Form& form = fillAndCalculate(windowCases()[0]);
+    const QString path = file("slab.csv");
+    ASSERT_TRUE(member("ban").saveTo(path));
+    const std::string old = readAll(path);
+    type(form, "m", "12");
+
+    // The disk is full: no file may grow past a few bytes (tests run as root, so a read-only
+    // folder would not stop them).
+    struct rlimit previous;
+    getrlimit(RLIMIT_FSIZE, &previous);
+    struct rlimit tiny = previous;
+    tiny.rlim_cur = 16;
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    messages.clear();
+    const bool saved = member("ban").save();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousSignal);
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("原有的文件没有改动"), std::string::npos) << messages[0];
+    EXPECT_EQ(readAll(path), old);
+    EXPECT_TRUE(member("ban").hasChanges());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"slab.csv"}); // no temporary left
+
+    for (const QString& nowhere : {file("no such folder/slab.csv"), path + "/slab.csv"}) {
+        messages.clear();
+        EXPECT_FALSE(member("ban").saveTo(nowhere)) << nowhere.toStdString();
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(readAll(path), old);
+    }
+}
+
+// The clipboard holds the two rows as text and as an HTML table, titles with units; a faulted
+// calculation's message goes in a cell of its own.
+TEST_F(MemberFileTest, CopiedResultsCarryUnitsAndTheFault)
+{
+    ui::Form& form = fillAndCalculate(windowCases()[0]);
+    press(form, "Ctrl+Shift+C");
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text().toStdString(),
+              "板的厚度 h (mm)\t保护层厚 a (mm)\t设计荷载值 M (kN·m)\t砼标号\t钢筋类别\tαs\tγs\t"
+              "配筋面积 As (mm²)\t提示\n120\t20\t10\tC20\tI\t0.1\t0.947\t502\t\n");
+    const std::string html = data->html().toStdString();
+    EXPECT_NE(html.find("<th>配筋面积 As (mm²)</th>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<td>502</td>"), std::string::npos) << html;
+
+    // Thickness 150, cover 35, moment 80: αs 0.604 is written, then the square root faults.
+    type(form, "h", "150");
+    type(form, "a", "35");
+    type(form, "m", "80");
+    click(form, "计算");
+    ASSERT_FALSE(messages.empty());
+    press(form, "Ctrl+Shift+C");
+    const QStringList rows = QApplication::clipboard()->mimeData()->text().split('\n');
+    const QStringList values = rows.value(1).split('\t');
+    ASSERT_EQ(values.size(), 9);
+    EXPECT_EQ(values[0].toStdString(), "150");
+    EXPECT_EQ(values[5].toStdString(), "0.604");
+    EXPECT_EQ(values[6].toStdString(), "0.947");
+    EXPECT_EQ(values[8].toStdString(), messages.back());
+}
+
+// Closing or ending with changes asks once; 取消 keeps the window and what it holds, 保存 saves to
+// the file, a window without changes asks nothing.
+TEST_F(MemberFileTest, ChangesAreAskedAboutOnceBeforeClosing)
+{
+    ui::Form& form = open("单向板", "ban");
+    click(form, "Command1"); // nothing typed: no question
+    EXPECT_TRUE(saveQuestions.empty());
+
+    ui::Form& again = open("单向板", "ban");
+    type(again, "m", "10");
+    saveAnswer = ui::SaveAnswer::Cancel;
+    click(again, "Command1");
+    EXPECT_EQ(saveQuestions.size(), 1u);
+    ASSERT_TRUE(program->window("ban")->isOpen());
+    EXPECT_EQ(again.text("m"), "10");
+
+    // 退出 of the menu: the open window asks; 保存 asks where and writes the file.
+    saveAnswer = ui::SaveAnswer::Save;
+    fileAnswer = file("ended.csv");
+    click(menu(), "exit0");
+    EXPECT_EQ(saveQuestions.size(), 2u);
+    EXPECT_EQ(records(readAll(fileAnswer)).at(1).at(3), "10");
+}
+
+// Opened and saved files are listed in the 文件 menu; one that has gone is dropped with a message.
+TEST_F(MemberFileTest, RecentFilesAreListedAndAVanishedOneDropped)
+{
+    ui::Form& form = fillAndCalculate(windowCases()[0]);
+    const QString gone = file("gone.csv");
+    ASSERT_TRUE(member("ban").saveTo(gone));
+    ASSERT_TRUE(member("ban").saveTo(file("kept.csv")));
+    EXPECT_EQ(member("ban").recentFiles(), (QStringList{file("kept.csv"), gone}));
+    QFile::remove(gone);
+
+    auto* bar = form.findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMenu* fileMenu = bar->actions().at(0)->menu();
+    emit fileMenu->aboutToShow();
+    QAction* goneEntry = nullptr;
+    for (QAction* action : fileMenu->actions())
+        if (action->toolTip() == gone)
+            goneEntry = action;
+    ASSERT_NE(goneEntry, nullptr);
+    messages.clear();
+    goneEntry->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("已不存在"), std::string::npos);
+    EXPECT_EQ(member("ban").recentFiles(), QStringList{file("kept.csv")});
+}
+
+// The menu bar sits above the client area: the window grows by its height and every control keeps
+// its place in the client area.
+TEST_F(MemberFileTest, TheMenuBarMovesNoControl)
+{
+    ui::Form& form = open("梁", "lian");
+    auto* bar = form.findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    const int top = bar->height();
+    EXPECT_EQ(form.height(), (form.definition().clientHeight + 7) / 15 + top);
+    const QWidget* h = form.control("h");
+    EXPECT_EQ(h->y() - top, (1320 + 7) / 15);
+}
+
+} // namespace
+} // namespace zentorra::testing_gui

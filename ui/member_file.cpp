@@ -1,0 +1,477 @@
+#include "member_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QSettings>
+#include <algorithm>
+
+#include "cli/calc_column.h"
+#include "cli/calcs.h"
+#include "cli/columns.h"
+#include "cli/csv.h"
+#include "cli/encoding.h"
+#include "cli/lists.h"
+#include "file_dialogs.h"
+#include "toolkit.h"
+
+namespace zentorra::ui {
+
+namespace {
+
+// A member file is one row: anything much larger is no member file.
+constexpr qint64 kLargestFile = qint64{4} << 20;
+
+QString named(const QString& path)
+{
+    return QStringLiteral("“%1”").arg(QFileInfo(path).fileName());
+}
+
+QString quotedCell(std::string_view cell)
+{
+    return QStringLiteral("“%1”").arg(qs(cell));
+}
+
+std::string joinedNames(const std::vector<std::string_view>& names)
+{
+    std::string text;
+    for (const std::string_view name : names)
+        text += (text.empty() ? "" : "、") + std::string(name);
+    return text;
+}
+
+// The captions of an option group's buttons, in order.
+std::vector<std::string_view> optionCaptions(const WindowDef& def, const wiring::OptionGroup& group)
+{
+    std::vector<std::string_view> captions;
+    for (const std::string_view option : group.options)
+        captions.push_back(findControl(def, option)->text);
+    return captions;
+}
+
+// The calculation of the window with the most results: its name goes in the calc column, and
+// every calculation of the window takes the row.
+std::string_view savedCalcName(const wiring::WindowData& window)
+{
+    const batch::Calc* chosen = nullptr;
+    for (const batch::Calc& calc : batch::calcs())
+        if (calc.window == window.window && (!chosen || calc.outputs.size() > chosen->outputs.size()))
+            chosen = &calc;
+    return chosen ? chosen->name : std::string_view();
+}
+
+// The file's rows, decoded: a header and the member.
+struct ReadTable {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+};
+
+bool readTable(const QByteArray& bytes, ReadTable& table, QString& fault)
+{
+    batch::StringSource raw(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    batch::DecodingSource decoded(raw, batch::Encoding::Detect);
+    batch::CsvReader reader(decoded);
+    for (;;) {
+        const batch::CsvReader::Status status = reader.next();
+        if (decoded.reachedBadText()) {
+            fault = QStringLiteral("文字既不是 UTF-8 也不是 GBK（第 %1 行）").arg(decoded.badLine());
+            return false;
+        }
+        if (status == batch::CsvReader::Status::Error) {
+            fault = QStringLiteral("不是有效的 CSV 表格（第 %1 行）").arg(reader.line());
+            return false;
+        }
+        if (status == batch::CsvReader::Status::End)
+            return true;
+        std::vector<std::string> cells;
+        for (std::size_t i = 0; i < reader.size(); ++i)
+            cells.emplace_back(reader[i]);
+        if (table.header.empty())
+            table.header = std::move(cells);
+        else
+            table.rows.push_back(std::move(cells));
+    }
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+MemberFile::MemberFile(const wiring::WindowData& window)
+    : window_(window), calcName_(savedCalcName(window)), picks_(window.lists.size(), -1)
+{
+}
+
+void MemberFile::attach(Form& form)
+{
+    form_ = &form;
+    auto* bar = new QMenuBar(&form);
+    QMenu* file = bar->addMenu(QStringLiteral("文件"));
+    connect(file, &QMenu::aboutToShow, this, [this, file] { fillFileMenu(*file); });
+    fillFileMenu(*file);
+    QMenu* edit = bar->addMenu(QStringLiteral("编辑"));
+    QAction* copy = edit->addAction(QStringLiteral("复制结果"), this, [this] { copyResults(); });
+    copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    form.setMenuBar(bar);
+
+    for (std::size_t k = 0; k < window_.lists.size(); ++k) {
+        if (auto* list = qobject_cast<QComboBox*>(form.control(window_.lists[k].control)))
+            connect(list, &QComboBox::activated, this, [this, k](int index) { picks_[k] = index; });
+    }
+    form.setCloseGuard([this] { return mayClose(); });
+    connect(&form, &QObject::destroyed, this, [this, &form] {
+        if (form_ == &form)
+            form_ = nullptr;
+    });
+    clean_ = inputCells();
+}
+
+void MemberFile::forgetPicks()
+{
+    std::fill(picks_.begin(), picks_.end(), -1);
+}
+
+void MemberFile::fillFileMenu(QMenu& menu)
+{
+    menu.clear();
+    menu.addAction(QStringLiteral("打开…"), QKeySequence::Open, this, [this] { open(); });
+    menu.addAction(QStringLiteral("保存"), QKeySequence::Save, this, [this] { save(); });
+    menu.addAction(QStringLiteral("另存为…"), QKeySequence(QStringLiteral("Ctrl+Shift+S")), this, [this] { saveAs(); });
+    const QStringList recent = recentFiles();
+    if (recent.isEmpty())
+        return;
+    menu.addSeparator();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        menu.addAction(
+                QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()), this,
+                [this, path] {
+                    if (!QFileInfo::exists(path)) {
+                        forget(path);
+                        MsgBox(form_,
+                               QStringLiteral("文件%1已不存在，已从最近打开的文件中删去。\n%2").arg(named(path), path));
+                        return;
+                    }
+                    if (hasChanges() && !mayClose())
+                        return;
+                    openFile(path);
+                })
+            ->setToolTip(path);
+    }
+}
+
+std::vector<std::string> MemberFile::inputCells() const
+{
+    std::vector<std::string> cells;
+    if (!form_)
+        return cells;
+    for (const wiring::Quantity& field : window_.fields)
+        cells.push_back(form_->text(field.control));
+    const WindowDef& def = form_->definition();
+    for (std::size_t k = 0; k < window_.lists.size(); ++k) {
+        const Control* list = findControl(def, window_.lists[k].control);
+        const int pick = picks_[k];
+        cells.push_back(pick >= 0 && static_cast<std::size_t>(pick) < list->entries.size()
+                            ? batch::foldListText(list->entries[static_cast<std::size_t>(pick)])
+                            : std::string());
+    }
+    for (const wiring::OptionGroup& group : window_.optionGroups) {
+        std::string chosen;
+        for (std::size_t i = 0; i < group.options.size(); ++i) {
+            if (!form_->isSelected(group.options[i]))
+                continue;
+            // A letter where the table has one ("T", "L"), else the caption.
+            chosen = findControl(def, group.options[i])->text;
+            for (const wiring::EntryAlias& alias : group.aliases)
+                if (alias.index == static_cast<int>(i))
+                    chosen = alias.text;
+        }
+        cells.push_back(chosen);
+    }
+    return cells;
+}
+
+std::string MemberFile::fileText() const
+{
+    batch::StringSink sink;
+    {
+        batch::CsvWriter writer(sink);
+        writer.raw("\xEF\xBB\xBF"); // spreadsheet programs read UTF-8 by it
+        writer.cell(batch::kCalcColumn);
+        for (const std::string_view column : batch::findCalc(calcName_)->inputs)
+            writer.cell(column);
+        writer.endRecord();
+        writer.cell(calcName_);
+        for (const std::string& cell : inputCells())
+            writer.cell(cell);
+        writer.endRecord();
+    }
+    return sink.text;
+}
+
+bool MemberFile::hasChanges() const
+{
+    return form_ && inputCells() != clean_;
+}
+
+void MemberFile::setClean(const QString& path)
+{
+    clean_ = inputCells();
+    path_ = path;
+    remember(path);
+}
+
+bool MemberFile::saveTo(const QString& path)
+{
+    const std::string text = fileText();
+    QSaveFile file(path);
+    // Unbuffered, so that a write the disk cuts short is seen here: through the buffer a full disk
+    // would commit a truncated file as saved.
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (std::size_t done = 0; written && done < text.size();) {
+        const qint64 n = file.write(text.data() + done, static_cast<qint64>(text.size() - done));
+        written = n > 0;
+        done += written ? static_cast<std::size_t>(n) : 0;
+    }
+    if (!written)
+        file.cancelWriting();
+    if (!written || !file.commit()) {
+        MsgBox(form_, QStringLiteral("无法保存到文件%1：%2。\n原有的文件没有改动。\n%3")
+                          .arg(named(path), file.errorString(), path));
+        return false;
+    }
+    setClean(path);
+    return true;
+}
+
+bool MemberFile::save()
+{
+    return path_.isEmpty() ? saveAs() : saveTo(path_);
+}
+
+bool MemberFile::saveAs()
+{
+    const QString suggested = path_.isEmpty() ? qs(calcName_) + QStringLiteral(".csv") : path_;
+    const QString path = askFileToSave(form_, suggested);
+    return !path.isEmpty() && saveTo(path);
+}
+
+bool MemberFile::open()
+{
+    if (hasChanges() && !mayClose())
+        return false;
+    const QString path = askFileToOpen(form_, path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath());
+    return !path.isEmpty() && openFile(path);
+}
+
+bool MemberFile::openFile(const QString& path)
+{
+    if (!form_)
+        return false;
+    const auto refuse = [&](const QString& what) {
+        MsgBox(form_, QStringLiteral("无法打开文件%1：%2。\n%3").arg(named(path), what, path));
+        return false;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
+    if (file.size() > kLargestFile)
+        return refuse(QStringLiteral("文件太大，不是构件文件"));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return refuse(file.errorString());
+
+    ReadTable table;
+    QString fault;
+    if (!readTable(bytes, table, fault))
+        return refuse(fault);
+    if (table.header.empty())
+        return refuse(QStringLiteral("文件是空的"));
+    if (table.rows.empty())
+        return refuse(QStringLiteral("只有表头，没有构件的数据"));
+    if (table.rows.size() > 1)
+        return refuse(QStringLiteral("有 %1 行构件，窗口一次只能打开一行").arg(table.rows.size()));
+
+    // Every column of the window once, and `calc`; nothing else.
+    const batch::Calc& calc = *batch::findCalc(calcName_);
+    std::vector<std::string_view> names;
+    std::vector<std::string_view> unknown;
+    for (const std::string& cell : table.header) {
+        const std::string_view name = trimmed(cell);
+        if (std::find(names.begin(), names.end(), name) != names.end())
+            return refuse(QStringLiteral("列%1出现了两次").arg(quotedCell(name)));
+        if (name != batch::kCalcColumn && std::find(calc.inputs.begin(), calc.inputs.end(), name) == calc.inputs.end())
+            unknown.push_back(name);
+        names.push_back(name);
+    }
+    if (!unknown.empty())
+        return refuse(QStringLiteral("有本窗口没有的列：%1").arg(qs(joinedNames(unknown))));
+    std::vector<std::string_view> missing;
+    if (std::find(names.begin(), names.end(), batch::kCalcColumn) == names.end())
+        missing.push_back(batch::kCalcColumn);
+    for (const std::string_view input : calc.inputs)
+        if (std::find(names.begin(), names.end(), input) == names.end())
+            missing.push_back(input);
+    if (!missing.empty())
+        return refuse(QStringLiteral("缺少列：%1").arg(qs(joinedNames(missing))));
+
+    const std::vector<std::string>& row = table.rows.front();
+    const auto cellOf = [&](std::string_view column) -> const std::string& {
+        return row[static_cast<std::size_t>(std::find(names.begin(), names.end(), column) - names.begin())];
+    };
+    const std::string_view calcCell = trimmed(cellOf(batch::kCalcColumn));
+    if (!batch::calcCellFits(calc, calcCell)) {
+        const batch::Calc* other = batch::findCalc(calcCell);
+        return refuse(
+            other ? QStringLiteral("它是另一个窗口的计算 %1 的构件").arg(quotedCell(calcCell))
+                  : QStringLiteral("calc 列的%1不是本窗口的计算（应为 %2）").arg(quotedCell(calcCell), qs(calcName_)));
+    }
+
+    const WindowDef& def = form_->definition();
+    std::vector<int> picks;
+    for (const wiring::ListInput& list : window_.lists) {
+        const Control* control = findControl(def, list.control);
+        const std::string& cell = cellOf(list.control);
+        const int pick = batch::ListMatcher(control->entries, list.aliases).match(cell);
+        if (pick == batch::ListMatcher::kNoMatch)
+            return refuse(QStringLiteral("%1列的%2不是列表中的一项").arg(quotedCell(list.control), quotedCell(cell)));
+        picks.push_back(pick);
+    }
+    std::vector<int> chosen;
+    for (const wiring::OptionGroup& group : window_.optionGroups) {
+        const std::vector<std::string_view> captions = optionCaptions(def, group);
+        const std::string& cell = cellOf(group.column);
+        const int option = batch::ListMatcher(captions, group.aliases).match(cell);
+        if (option == batch::ListMatcher::kNoMatch)
+            return refuse(QStringLiteral("%1列的%2不是可选的一项").arg(quotedCell(group.column), quotedCell(cell)));
+        chosen.push_back(option);
+    }
+
+    // All of it is right: the window as opened, then what a user types, chooses and picks.
+    for (const wiring::Calculation& calculation : window_.calculations)
+        for (const wiring::Quantity& result : calculation.results)
+            form_->setText(result.control, findControl(def, result.control)->text);
+    form_->clearPrinted();
+    for (const wiring::Quantity& field : window_.fields)
+        form_->setText(field.control, cellOf(field.control));
+    for (std::size_t g = 0; g < window_.optionGroups.size(); ++g)
+        if (chosen[g] >= 0)
+            form_->setSelected(window_.optionGroups[g].options[static_cast<std::size_t>(chosen[g])], true);
+    for (std::size_t k = 0; k < window_.lists.size() && form_; ++k) {
+        if (picks[k] < 0)
+            continue;
+        auto* list = qobject_cast<QComboBox*>(form_->control(window_.lists[k].control));
+        list->setCurrentIndex(picks[k]);
+        emit list->activated(picks[k]);
+    }
+    if (form_)
+        setClean(path);
+    return true;
+}
+
+ResultsTable MemberFile::resultsTable() const
+{
+    ResultsTable table;
+    if (!form_)
+        return table;
+    const WindowDef& def = form_->definition();
+    std::vector<std::string_view> listed;
+    const auto add = [&](std::string_view control, const QString& title, const QString& value) {
+        listed.push_back(control);
+        table.titles.push_back(title);
+        table.values.push_back(value);
+    };
+    for (const wiring::Quantity& field : window_.fields)
+        add(field.control, qs(batch::columnHeading(field)), qs(form_->text(field.control)));
+    for (const wiring::ListInput& list : window_.lists)
+        add(list.control, qs(list.label), qs(form_->text(list.control)));
+    for (const wiring::OptionGroup& group : window_.optionGroups) {
+        QString chosen;
+        for (const std::string_view option : group.options)
+            if (form_->isSelected(option))
+                chosen = qs(findControl(def, option)->text);
+        add(group.column, qs(group.label), chosen);
+    }
+    bool prints = false;
+    for (const wiring::Calculation& calculation : window_.calculations) {
+        prints = prints || calculation.printsLines;
+        for (const wiring::Quantity& result : calculation.results)
+            if (std::find(listed.begin(), listed.end(), result.control) == listed.end())
+                add(result.control, qs(batch::columnHeading(result)), qs(form_->text(result.control)));
+    }
+    if (prints) {
+        QStringList lines;
+        for (const QString& line : form_->printedLines())
+            lines << line;
+        add({}, QStringLiteral("计算过程"), lines.join(QLatin1Char('\n')));
+    }
+    add({}, QStringLiteral("提示"), form_->lastMessages().join(QLatin1Char('\n')));
+    return table;
+}
+
+void MemberFile::copyResults() const
+{
+    QApplication::clipboard()->setMimeData(clipboardData(resultsTable()).release());
+}
+
+bool MemberFile::mayClose()
+{
+    if (!hasChanges())
+        return true;
+    const QString which = path_.isEmpty() ? QStringLiteral("这个构件") : QStringLiteral("文件%1").arg(named(path_));
+    switch (askToSave(form_, QStringLiteral("%1有改动还没有保存，要保存吗？").arg(which))) {
+    case SaveAnswer::Save:
+        return save();
+    case SaveAnswer::Discard:
+        clean_ = inputCells(); // asked once: closing the window or ending the program goes on
+        return true;
+    case SaveAnswer::Cancel:
+        return false;
+    }
+    return false;
+}
+
+QString MemberFile::settingsKey() const
+{
+    return QStringLiteral("recentFiles/") + qs(window_.window);
+}
+
+QStringList MemberFile::recentFiles() const
+{
+    return QSettings().value(settingsKey()).toStringList();
+}
+
+void MemberFile::remember(const QString& path)
+{
+    QStringList recent = recentFiles();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    recent.removeAll(absolute);
+    recent.prepend(absolute);
+    while (recent.size() > kRecentFiles)
+        recent.removeLast();
+    QSettings().setValue(settingsKey(), recent);
+}
+
+void MemberFile::forget(const QString& path)
+{
+    QStringList recent = recentFiles();
+    recent.removeAll(path);
+    QSettings().setValue(settingsKey(), recent);
+}
+
+} // namespace zentorra::ui
