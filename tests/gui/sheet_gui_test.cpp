@@ -31,12 +31,19 @@ protected:
         GuiTest::TearDown();
     }
 
-    // The slab window with its sheet menu in a bar of its own.
+    // The slab window and the 计算书 menu of its bar.
     ui::SheetMenu& slabWithMenu()
     {
         ui::Form& form = open("单向板", "ban");
-        bar = std::make_unique<QMenuBar>();
-        return *ui::addSheetMenu(*bar, form);
+        auto* bar = form.findChild<QMenuBar*>();
+        EXPECT_NE(bar, nullptr);
+        QStringList titles;
+        for (QAction* action : bar->actions())
+            titles << action->text();
+        EXPECT_EQ(titles, (QStringList{QStringLiteral("文件"), QStringLiteral("编辑"), QStringLiteral("计算书")}));
+        auto* menu = bar->findChild<ui::SheetMenu*>();
+        EXPECT_NE(menu, nullptr);
+        return *menu;
     }
 
     void calculate(ui::Form& form, const char* moment)
@@ -58,7 +65,6 @@ protected:
     QTemporaryDir folder;
     QString answer;
     std::vector<QString> suggestions;
-    std::unique_ptr<QMenuBar> bar;
 };
 
 TEST_F(SheetMenuTest, EntriesWaitForACalculation)
@@ -101,7 +107,8 @@ TEST_F(SheetMenuTest, PreviewOpensWithoutBlockingAndExportsCarryTheWindowsNumber
     const std::string html = read(answer).toStdString();
     for (const std::string& shown : {text(form, "y"), text(form, "r"), text(form, "x")})
         EXPECT_NE(html.find("<td class=\"value\">" + shown + "</td>"), std::string::npos) << shown;
-    EXPECT_NE(html.find("<td>设计荷载值</td><td>M</td><td class=\"value\">10</td><td>kN·m</td>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<td>设计荷载值</td><td>M</td><td class=\"value\">10</td><td>kN·m</td>"), std::string::npos)
+        << html;
     EXPECT_NE(html.find("<td>砼标号 C20</td><td>fc</td><td class=\"value\">10</td><td>N/mm²</td>"), std::string::npos);
     EXPECT_TRUE(messages.empty());
 }
