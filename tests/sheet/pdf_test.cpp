@@ -3,9 +3,11 @@
 #include <QString>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sheet/pdf.h"
 #include "sheet_example.h"
@@ -31,7 +33,7 @@ std::string run(const std::string& tool, const std::string& arguments, const std
 
 std::string pdfText(const std::filesystem::path& pdf)
 {
-    run(ZENTORRA_PDFTOTEXT, "-enc UTF-8", pdf);
+    run(ZENTORRA_PDFTOTEXT, "-layout -enc UTF-8", pdf);
     std::FILE* in = std::fopen((pdf.parent_path() / (pdf.stem().string() + ".txt")).c_str(), "rb");
     std::string out;
     std::array<char, 4096> buffer{};
@@ -166,6 +168,50 @@ TEST_F(PdfTest, AFileThatCannotBeWrittenSaysSo)
     ASSERT_TRUE(book.add(faultedSlab(), error));
     EXPECT_FALSE(book.finish(error));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "none"));
+}
+
+// One worked example per calculation through the batch command's PDF book.
+TEST_F(PdfTest, TheBatchBookOfEachCalculationCarriesInputsResultsAndTheBranch)
+{
+    struct Case {
+        const char* calc;
+        const char* table;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {"slab",
+         "member,h,a,m,C1,C2\nS1,120,20,10,C20,I\n",
+         {"板的厚度 h 120 mm", "设计荷载值 M 10 kN·m", "= 0.947（截取三位小数）", "配筋面积 As 502 mm²"}},
+        {"beam",
+         "h,b,ass,asss,m,C1,C2\n500,250,35,35,250,C20,I\n",
+         {"梁宽 b 250 mm", "αs = 0.4624 ≥ 0.399，按双筋截面设计", "受拉区配筋 As 3446 mm²", "a′=35"}},
+        {"beam-given",
+         "h,b,ass,asss,at,m,C1,C2\n500,250,35,35,600,70,C20,I\n",
+         {"已知受压区配筋 A′s 600 mm²", "< 2a′ = 70，对受压钢筋合力点取矩", "受拉区配筋 As 775.193798449612 mm²"}},
+        {"flange",
+         "h,b,hf,l,ass,asss,section\n600,250,100,6000,35,35,T\n",
+         {"T形独立梁", "≥ 0.1", "bf = min(bf1, bf2) = min(2000, 1450) = 1450 mm", "bf=1450"}},
+        {"tbeam",
+         "h,b,hf,bf,l,ass,asss,m,C1,C2\n600,250,80,600,6000,35,35,500,C25,II\n",
+         {"Mf = 315 ≤ M = 500，二类T形截面", "As 3379 mm²", "Mu2 316.25 kN·m"}},
+        {"shear",
+         "b,h,hf,ass,v,c1,C3,c5,c4\n250,500,0,35,150,C20,I,8,是\n",
+         {"剪力值 V 150 kN", "hw / b = 1.86 ≤ 4，属于一般梁计算", "需按计算配置箍筋", "箍筋间距 s 204 mm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.calc);
+        const std::filesystem::path table = dir_ / (std::string(c.calc) + ".csv");
+        const std::filesystem::path book = dir_ / (std::string(c.calc) + ".pdf");
+        std::FILE* out = std::fopen(table.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fputs(c.table, out);
+        std::fclose(out);
+        const std::string command = std::string(ZENTORRA_BATCH) + " " + c.calc + " '" + table.string() +
+                                    "' --sheets '" + book.string() + "' > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string text = pdfText(book);
+        for (const std::string& part : c.parts)
+            EXPECT_TRUE(holds(text, part)) << part << "\n" << text;
+    }
 }
 
 } // namespace
