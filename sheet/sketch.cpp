@@ -11,7 +11,7 @@ namespace {
 
 // The largest drawing of the section itself, mm; the dimensions take the margins around it.
 constexpr double kMostWidth = 110.0;
-constexpr double kMostHeight = 70.0;
+constexpr double kMostHeight = 50.0;
 // Thinner than this a part would vanish on paper: it is drawn this thick, its label stays true.
 constexpr double kLeastPart = 1.5;
 constexpr double kDimensionGap = 6.0; // from the section's edge to a dimension line
