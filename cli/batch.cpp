@@ -23,6 +23,7 @@
 #include "encoding.h"
 #include "io.h"
 #include "platform.h"
+#include "sheets.h"
 
 namespace zentorra::batch {
 
@@ -94,10 +95,10 @@ bool contains(std::span<const std::string_view> names, std::string_view name)
 
 // The table in whatever encoding it came, read as UTF-8.
 int runDecoded(const Calc& calc, ByteSource& raw, Encoding encoding, ByteSink& output, std::string& error,
-               unsigned jobs)
+               unsigned jobs, TableSheets* sheets)
 {
     DecodingSource decoded(raw, encoding);
-    const int status = runTable(calc, decoded, output, error, jobs);
+    const int status = runTable(calc, decoded, output, error, jobs, kChunkRows, sheets);
     if (decoded.reachedBadText()) {
         error = decoded.describe();
         return kExitUnusable;
@@ -214,18 +215,30 @@ private:
 struct RowStep {
     const Calc& calc;
     std::size_t width;
-    std::size_t calcCell; // the `calc` column, or `width` for none
+    std::size_t calcCell;   // the `calc` column, or `width` for none
+    std::size_t memberCell; // the `member` column, or `width` for none
 };
 
-void compute(const Chunk& chunk, const RowStep& step, RowRunner& runner, CsvWriter& writer)
+// With `sheets`, each row's sheet goes to the book after the row; false when the book could not
+// take it, with `error` set and the rows after it left unanswered.
+bool compute(const Chunk& chunk, const RowStep& step, RowRunner& runner, CsvWriter& writer,
+             TableSheets* sheets = nullptr, std::string* error = nullptr)
 {
     for (std::size_t r = 0; r < chunk.rows; ++r) {
         const CsvRecord row = chunk.row(r, step.width);
-        if (step.calcCell < step.width && !calcCellFits(step.calc, trimBlanks(row[step.calcCell])))
+        if (step.calcCell < step.width && !calcCellFits(step.calc, trimBlanks(row[step.calcCell]))) {
             writeUncomputedRow(step.calc, row, writer);
-        else
+            if (sheets) {
+                sheets->recorder()->begin({}, {});
+                sheets->recorder()->fault("此行 calc 列所指的计算不是本计算，此行未计算。");
+            }
+        } else {
             runner.run(row, writer);
+        }
+        if (sheets && !sheets->row(step.memberCell < step.width ? row[step.memberCell] : "", *error))
+            return false;
     }
+    return true;
 }
 
 // Threads that compute chunks handed to them, each with its own runner and writer.
@@ -312,7 +325,7 @@ private:
 } // namespace
 
 int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string& error, unsigned jobs,
-             std::size_t chunkRows)
+             std::size_t chunkRows, TableSheets* sheets)
 {
     setNumberSettings({".", ""});
 
@@ -342,9 +355,10 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
         given.emplace_back(reader[i]);
     for (const std::string& cell : given) {
         const std::string_view name = trimBlanks(cell);
-        if (name != kCalcColumn && !contains(calc.inputs, name)) {
+        if (name != kCalcColumn && name != kMemberColumn && !contains(calc.inputs, name)) {
             error = atLine(headerLine, "unknown column " + quotedName(name) + " for " + std::string(calc.name) +
-                                           " (its columns: " + joined(calc.inputs, " ") + ")");
+                                           " (its columns: " + joined(calc.inputs, " ") + " " +
+                                           std::string(kMemberColumn) + ")");
             return kExitUnusable;
         }
         if (contains(columns, name)) {
@@ -367,7 +381,9 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
     writer.cell(kFaultColumn);
     writer.endRecord();
 
-    const RowStep step{calc, width, calcCell};
+    const std::size_t memberCell =
+        static_cast<std::size_t>(std::find(columns.begin(), columns.end(), kMemberColumn) - columns.begin());
+    const RowStep step{calc, width, calcCell, memberCell};
     TableReader rows(reader, input, width, chunkRows);
     int result = kExitDone;
     const auto finish = [&](const Chunk& chunk) {
@@ -385,15 +401,20 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
     std::deque<std::unique_ptr<Chunk>> pending;
     std::vector<std::unique_ptr<Chunk>> spare;
     std::optional<Workers> workers;
-    if (jobs > 1 && !first->last) {
+    if (jobs > 1 && !first->last && !sheets) {
         workers.emplace(calc, columns, step, crlf, jobs);
         if (workers->size() == 0)
             workers.reset();
     }
     if (!workers) {
         const std::unique_ptr<RowRunner> runner = calc.makeRunner(columns);
+        if (sheets)
+            runner->recordSheets(sheets->recorder());
         for (Chunk& chunk = *first;; chunk.clear(), rows.fill(chunk)) {
-            compute(chunk, step, *runner, writer);
+            if (!compute(chunk, step, *runner, writer, sheets, &error)) {
+                result = kExitUnusable;
+                break;
+            }
             if (chunk.last) {
                 finish(chunk);
                 break;
@@ -497,21 +518,30 @@ int runCommand(std::span<const std::string_view> commandLine, ByteSource& standa
     Encoding encoding = Encoding::Detect;
     if (!takeEncodingOption(rest, encoding, error))
         return kExitUnusable;
-    const std::span<const std::string_view> args = rest;
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    if (!rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
         if (output.write(helpText()))
             return kExitDone;
         error = "cannot write the help text";
         return kExitUnusable;
     }
-    if (!args.empty() && args[0] == "--version")
+    if (!rest.empty() && rest[0] == "--version")
         return output.write(versionText("zentorra-batch")) ? kExitDone : kExitUnusable;
+    const std::span<const std::string_view> args = rest;
     unsigned jobs = defaultJobs();
+    // "--sheets BOOK" may stand anywhere after the calculation, "-j N" anywhere.
     std::vector<std::string_view> positional;
+    std::string_view bookPath;
     for (std::size_t i = 0; i < args.size();) {
         if (isJobsOption(args[i])) {
             if (!readJobs(args, i, jobs, error))
                 return kExitUnusable;
+        } else if (!positional.empty() && args[i] == "--sheets") {
+            if (i + 1 == args.size() || !bookPath.empty()) {
+                error = "--sheets takes one BOOK: zentorra-batch CALC [FILE] --sheets BOOK";
+                return kExitUnusable;
+            }
+            bookPath = args[i + 1];
+            i += 2;
         } else {
             positional.push_back(args[i++]);
         }
@@ -521,7 +551,7 @@ int runCommand(std::span<const std::string_view> commandLine, ByteSource& standa
         return kExitUnusable;
     }
     if (positional.size() > 2) {
-        error = "too many arguments: zentorra-batch CALC [FILE]";
+        error = "too many arguments: zentorra-batch CALC [FILE] [--sheets BOOK]";
         return kExitUnusable;
     }
     const Calc* calc = findCalc(positional[0]);
@@ -529,8 +559,22 @@ int runCommand(std::span<const std::string_view> commandLine, ByteSource& standa
         error = "unknown calculation " + quotedName(positional[0]) + " (one of " + calcNames() + ")";
         return kExitUnusable;
     }
+    std::unique_ptr<TableSheets> sheets;
+    if (!bookPath.empty()) {
+        std::unique_ptr<sheet::BookWriter> book = openBook(bookPath, bookTitle(calc->name), error);
+        if (!book)
+            return kExitUnusable;
+        sheets = std::make_unique<TableSheets>(std::move(book), bookTitle(calc->name));
+        jobs = 1; // the book takes its sheets row after row, in the table's order
+    }
+    // The book is written only for a table that could be used to its end.
+    const auto withBook = [&](int status) {
+        if (status == kExitDone && sheets && !sheets->finish(error))
+            return kExitUnusable;
+        return status;
+    };
     if (positional.size() < 2 || positional[1] == "-")
-        return runDecoded(*calc, standardInput, encoding, output, error, jobs);
+        return withBook(runDecoded(*calc, standardInput, encoding, output, error, jobs, sheets.get()));
 
     const std::string path(positional[1]);
     std::FILE* file = openForReading(path);
@@ -540,11 +584,11 @@ int runCommand(std::span<const std::string_view> commandLine, ByteSource& standa
         return kExitUnusable;
     }
     FileSource source(file);
-    const int status = runDecoded(*calc, source, encoding, output, error, jobs);
+    const int status = runDecoded(*calc, source, encoding, output, error, jobs, sheets.get());
     std::fclose(file);
     if (status != kExitDone && source.failed())
         error = "cannot read " + quotedName(path) + ": " + source.reason();
-    return status;
+    return withBook(status);
 }
 
 std::string helpText()
@@ -555,6 +599,9 @@ Usage:
   zentorra-batch [-j N] CALC [FILE]
                                 read the table from FILE (or standard input when FILE is
                                 missing or "-"), write it with the results to standard output
+  zentorra-batch CALC [FILE] --sheets BOOK
+                                the same, and write a calculation book with one sheet per row:
+                                BOOK.html (one self-contained HTML file) or BOOK.pdf (A4)
   zentorra-batch --help         this text
   zentorra-batch --version      the version
 
@@ -599,6 +646,16 @@ The table:
     button is pressed.
   - Numbers are read and written with the period as decimal separator and no digit grouping,
     whatever the locale, so a table gives the same results on every machine.
+  - Any table may have a column "member": a free text naming the member of the row. The
+    calculation does not read it; the answer copies it and the book lists it.
+
+The book (--sheets BOOK): a contents page listing every row by its number, its member and, for a
+row that stopped, the message the window gives; then one calculation sheet per row, with the
+design data as read, each step with its formula and numbers, the branch taken and why, the section
+sketch and the results with units, every number as the window shows it. A row that stopped shows
+its steps up to the fault and the message. The answer on standard output is the same, byte for
+byte, with and without --sheets. The book is written when the whole table has been read; a table
+that cannot be used leaves no book. Rows done are counted on standard error when it is a terminal.
 
 The answer: the input columns as given, then the output columns, then "fault". An output cell is
 the control's text after the calculation; a control it did not write keeps its opening text.

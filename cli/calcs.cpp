@@ -42,7 +42,7 @@ public:
     WiredRunner(const wiring::Wiring<Variables>& wiring, const ui::WindowDef& def,
                 const wiring::Calculation& calculation, std::span<const std::string_view> columns,
                 std::span<const std::string_view> outputs)
-        : window_(def.controls)
+        : window_(def.controls), windowData_(wiring.data), def_(def)
     {
         for (const wiring::Handler<Variables>& handler : wiring.handlers)
             if (handler.event == wiring::Event::Load && handler.run)
@@ -71,8 +71,8 @@ public:
 
         for (const std::string_view name : columns) {
             Column column;
-            if (name == kCalcColumn) {
-                column.role = Role::Skip; // checked by the table before the row comes here
+            if (name == kCalcColumn || name == kMemberColumn) {
+                column.role = Role::Skip; // the calc cell is checked by the table; the member is no input
             } else if (const int group = indexOf(groups_, name); group >= 0) {
                 column.role = Role::OptionGroup;
                 column.index = static_cast<std::size_t>(group);
@@ -124,10 +124,15 @@ public:
                 out.cell({});
             out.cell(kBadInput);
             out.endRecord();
+            if (recorder_) {
+                recorder_->begin({}, {});
+                recorder_->fault("表中列表或截面类型的单元格不对应任何选项，此行未计算。");
+            }
             return;
         }
 
         std::string_view fault;
+        const int runsBefore = recorder_ ? recorder_->runs() : 0;
         window_.open();
         Variables variables{};
         try {
@@ -157,7 +162,14 @@ public:
             press_(variables, window_, -1);
         } catch (const CalcFault& f) {
             fault = faultKindName(f.kind());
+            if (recorder_) {
+                if (recorder_->runs() == runsBefore)
+                    recorder_->begin({}, {});
+                recorder_->fault(faultMessage(f, def_));
+            }
         }
+        if (recorder_)
+            nameQuantities(recorder_->sheet(), windowData_);
 
         for (const Output& output : outputs_) {
             switch (output.role) {
@@ -174,6 +186,12 @@ public:
         }
         out.cell(fault);
         out.endRecord();
+    }
+
+    void recordSheets(SheetRecorder* recorder) override
+    {
+        recorder_ = recorder;
+        window_.setSheetRecorder(recorder);
     }
 
 private:
@@ -212,6 +230,9 @@ private:
     }
 
     MemoryFields window_;
+    const wiring::WindowData& windowData_;
+    const ui::WindowDef& def_;
+    SheetRecorder* recorder_ = nullptr;
     std::vector<Run> loads_;
     Run press_ = nullptr;
     std::vector<List> lists_;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/sheet.h"
 #include "csv.h"
 #include "lists.h"
 
@@ -20,6 +21,9 @@ class RowRunner {
 public:
     virtual ~RowRunner() = default;
     virtual void run(const CsvRecord& row, CsvWriter& out) = 0;
+    // From here on each row's sheet is recorded into `recorder`, fault message and all; a row not
+    // computed gets a sheet with its reason.
+    virtual void recordSheets(SheetRecorder* recorder) = 0;
 };
 
 struct Calc {
@@ -36,6 +40,9 @@ struct Calc {
 // Every calculation the batch command knows, in the order --help lists them.
 std::span<const Calc> calcs();
 const Calc* findCalc(std::string_view name);
+
+// A free text naming the member a row designs; any table may have it, and the answer copies it.
+inline constexpr std::string_view kMemberColumn = "member";
 
 // The column "fault" that ends every output row, and the name of a row that was not computed.
 inline constexpr std::string_view kFaultColumn = "fault";

@@ -7,9 +7,27 @@
 #include "batch.h"
 #include "io.h"
 #include "platform.h"
+#include "sheets.h"
+#ifdef ZENTORRA_PDF_BOOKS
+#include "sheet/pdf.h"
+#endif
+
+#ifdef ZENTORRA_PDF_BOOKS
+namespace {
+// Qt comes up only here, for a PDF book: a table without one never starts it.
+std::unique_ptr<zentorra::sheet::BookFormat> pdfBooks(std::string path)
+{
+    zentorra::sheet::ensureGuiApplication();
+    return zentorra::sheet::pdfBook(std::move(path));
+}
+} // namespace
+#endif
 
 int main(int argc, char** argv)
 {
+#ifdef ZENTORRA_PDF_BOOKS
+    zentorra::batch::setPdfBookFactory(pdfBooks);
+#endif
     std::string error;
     int status = zentorra::batch::kExitUnusable;
     zentorra::batch::useBinaryStandardStreams();

@@ -18,6 +18,8 @@
 
 namespace zentorra {
 
+class SheetRecorder;
+
 class Fields {
 public:
     virtual ~Fields() = default;
@@ -41,6 +43,9 @@ public:
 
     // A modal message box with an OK button; returns when the user has closed it.
     virtual void message(std::string_view text) = 0;
+
+    // Where the running calculation writes its sheet, or nullptr when nobody asked for one.
+    virtual SheetRecorder* sheetRecorder() const { return nullptr; }
 };
 
 // Conversions of a control's current text. A fault they raise names the control, so that the
@@ -85,6 +90,10 @@ public:
     void printLine(std::string_view line) override { printed_.emplace_back(line); }
     void clearPrinted() override { printed_.clear(); }
     void message(std::string_view text) override { messages_.emplace_back(text); }
+    SheetRecorder* sheetRecorder() const override { return recorder_; }
+
+    // Where the calculations run on this window record their sheets; nullptr (the default): nowhere.
+    void setSheetRecorder(SheetRecorder* recorder) { recorder_ = recorder; }
 
     const std::vector<std::string>& printed() const { return printed_; }
     const std::vector<std::string>& messages() const { return messages_; }
@@ -130,6 +139,7 @@ private:
     std::vector<std::string> printed_;
     std::vector<std::string> messages_;
     std::vector<std::string_view> written_; // slot names and stray keys, both stable
+    SheetRecorder* recorder_ = nullptr;
 };
 
 } // namespace zentorra

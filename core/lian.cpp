@@ -4,6 +4,7 @@
 #include <string>
 
 #include "materials.h"
+#include "sheet.h"
 #include "units.h"
 
 namespace zentorra::lian {
@@ -25,25 +26,66 @@ Checked steelStrength(const State& state)
     return Checked(static_cast<double>(state.fy), "C2");
 }
 
-// Steps shared by both load cases: the maximum reinforcement ratio ξb·fc/fy in percent, then h0.
-void writeMaximumRatioAndEffectiveDepth(State& state, Fields& fields)
+std::string n(Checked value)
 {
-    const Checked maximumRatio = concreteStrength(state) * kLimitRelativeDepth / steelStrength(state) * kPercent;
-    fields.setText("Label23", RealText(maximumRatio.value()));
-
-    const Checked height = readLeadingValue(fields, "h");
-    const Checked bottomCover = readLeadingValue(fields, "asss");
-    state.h0 = (height - bottomCover).value();
+    return sheetNumber(value.value());
 }
 
-// The reinforcement ratio in percent of the gross section b·h, from the steel area as shown.
-void writeRatio(Checked steelArea, Fields& fields)
+// Steps shared by both load cases: the maximum reinforcement ratio ξb·fc/fy in percent, then h0.
+void writeMaximumRatioAndEffectiveDepth(State& state, Fields& fields, std::string_view title)
 {
-    const Checked width = readStrictValue(fields, "b");
+    SheetRecorder* const sheet = fields.sheetRecorder();
+    if (sheet) {
+        sheet->begin(title, "beam");
+        sheet->picked("C1", fields.text("C1"), "fc", state.fc, "N/mm²");
+        sheet->picked("C2", fields.text("C2"), "fy", state.fy, "N/mm²");
+    }
+    const Checked maximumRatio = concreteStrength(state) * kLimitRelativeDepth / steelStrength(state) * kPercent;
+    const std::string shownRatio = RealText(maximumRatio.value());
+    showResult(fields, "Label23", shownRatio);
+    if (sheet)
+        sheet->step("ρmax", "ξb·fc / fy × 100",
+                    "0.554×" + n(concreteStrength(state)) + " / " + n(steelStrength(state)) + " × 100", shownRatio,
+                    "%");
+
+    const Checked height = readInput(fields, readLeadingValue, "h");
+    const Checked bottomCover = readInput(fields, readLeadingValue, "asss");
+    state.h0 = (height - bottomCover).value();
+    if (sheet) {
+        SheetSection section;
+        section.height = height.value();
+        section.bottomCover = bottomCover.value();
+        sheet->section(section);
+        sheet->step("h0", "h − a", n(height) + " − " + n(bottomCover), sheetNumber(state.h0), "mm");
+    }
+}
+
+// The width and the compression steel on the sketch, as the calculation reads them.
+void drawWidth(Fields& fields, Checked width)
+{
+    if (SheetRecorder* const sheet = fields.sheetRecorder(); sheet && sheet->sheet().section)
+        sheet->sheet().section->width = width.value();
+}
+
+void drawCompressionSteel(Fields& fields, Checked topCover)
+{
+    if (SheetRecorder* const sheet = fields.sheetRecorder(); sheet && sheet->sheet().section)
+        sheet->sheet().section->topCover = topCover.value();
+}
+
+// The reinforcement ratio in percent of the gross section b·h, from the steel area as shown;
+// `areaFormula` and `areaNumbers` say what the area is made of on the sheet.
+void writeRatio(Checked steelArea, Fields& fields, std::string_view areaFormula, const std::string& areaNumbers)
+{
+    const Checked width = readInput(fields, readStrictValue, "b");
     const Checked perWidth = steelArea / width;
-    const Checked height = readStrictValue(fields, "h");
+    const Checked height = readInput(fields, readStrictValue, "h");
     const Checked ratio = perWidth / height * kPercent;
-    fields.setText("p", RealText(ratio.value()));
+    const std::string shownRatio = RealText(ratio.value());
+    showResult(fields, "p", shownRatio);
+    if (SheetRecorder* const sheet = fields.sheetRecorder())
+        sheet->step("ρ", std::string(areaFormula) + " / (b·h) × 100",
+                    areaNumbers + " / (" + n(width) + "×" + n(height) + ") × 100", shownRatio, "%");
 }
 
 using FieldReader = Checked (*)(const Fields&, std::string_view);
@@ -54,7 +96,8 @@ void writeTotalRatio(Fields& fields, FieldReader readCompressionSteel)
 {
     const Checked tensionSteel = readShownValue(fields, "asg");
     const Checked compressionSteel = readCompressionSteel(fields, "ag");
-    writeRatio(tensionSteel + compressionSteel, fields);
+    writeRatio(tensionSteel + compressionSteel, fields, "(As + A′s)",
+               "(" + n(tensionSteel) + " + " + n(compressionSteel) + ")");
 }
 
 void SinglyReinforcedDesign(const State& state, Fields& fields)
@@ -62,20 +105,31 @@ void SinglyReinforcedDesign(const State& state, Fields& fields)
     const Checked fy = steelStrength(state);
     const Checked h0(state.h0);
 
+    SheetRecorder* const sheet = fields.sheetRecorder();
     const Checked shownMomentCoefficient = readStrictValue(fields, "a");
     const Checked leverArmCoefficient =
         Truncate((1 + Power(1 - 2 * shownMomentCoefficient, 0.5)) * 0.5, kCoefficientDecimals); // γs
-    fields.setText("rs", RealText(leverArmCoefficient.value()));
+    const std::string shownGamma = RealText(leverArmCoefficient.value());
+    showResult(fields, "rs", shownGamma);
+    if (sheet)
+        sheet->step("γs", "(1 + √(1 − 2αs)) / 2", "(1 + √(1 − 2×" + n(shownMomentCoefficient) + ")) / 2", shownGamma,
+                    "", "截取四位小数");
 
-    const Checked moment = readStrictValue(fields, "m");
+    const Checked moment = readInput(fields, readStrictValue, "m");
     const Checked momentNmm = kNewtonMillimetresPerKilonewtonMetre * moment;
     const Checked shownLeverArm = readStrictValue(fields, "rs");
     const Checked tensionSteel = Floor(momentNmm / shownLeverArm / fy / h0); // As, mm²
-    fields.setText("asg", RealText(tensionSteel.value()));
+    const std::string shownSteel = RealText(tensionSteel.value());
+    showResult(fields, "asg", shownSteel);
+    if (sheet)
+        sheet->step("As", "M×10⁶ / (γs·fy·h0)",
+                    n(moment) + "×10⁶ / (" + n(shownLeverArm) + "×" + n(fy) + "×" + n(h0) + ")", shownSteel, "mm²",
+                    "向下取整");
 
-    fields.setText("Label11", "单筋计算");
+    showResult(fields, "Label11", "单筋计算");
 
-    writeRatio(readStrictValue(fields, "asg"), fields);
+    const Checked shownTension = readStrictValue(fields, "asg");
+    writeRatio(shownTension, fields, "As", n(shownTension));
 }
 
 // "第一x=" or "第二x=" with the compression zone depth floored to whole mm.
@@ -102,72 +156,126 @@ void DoublyReinforcedDesign(const State& state, Fields& fields)
     const Checked fy = steelStrength(state);
     const Checked h0(state.h0);
 
-    const Checked width = readStrictValue(fields, "b");
+    SheetRecorder* const sheet = fields.sheetRecorder();
+    const Checked width = readInput(fields, readStrictValue, "b");
+    drawWidth(fields, width);
     const Checked limitMoment =
         width * fc * kLimitMomentCoefficient * Power(h0, 2) / kNewtonMillimetresPerKilonewtonMetre; // kN·m
-    fields.setText("mmax", RealText(limitMoment.value()));
+    const std::string shownLimit = RealText(limitMoment.value());
+    showResult(fields, "mmax", shownLimit);
+    if (sheet)
+        sheet->step("Mmax", "0.399·fc·b·h0² / 10⁶", "0.399×" + n(fc) + "×" + n(width) + "×" + n(h0) + "² / 10⁶",
+                    shownLimit, "kN·m");
 
     // The moment beyond the limit section is carried by a steel couple at lever arm h0 − a′.
-    const Checked moment = readStrictValue(fields, "m");
+    const Checked moment = readInput(fields, readStrictValue, "m");
     const Checked shownLimitMoment = readStrictValue(fields, "mmax");
     const Checked excessNmm = (moment - shownLimitMoment) * kNewtonMillimetresPerKilonewtonMetre / fy;
-    const Checked topCover = readStrictValue(fields, "ass");
+    const Checked topCover = readInput(fields, readStrictValue, "ass");
+    drawCompressionSteel(fields, topCover);
     const Checked compressionSteel = Floor(excessNmm / (h0 - topCover)); // A′s, mm²
-    fields.setText("ag", RealText(compressionSteel.value()));
+    const std::string shownCompression = RealText(compressionSteel.value());
+    showResult(fields, "ag", shownCompression);
+    if (sheet)
+        sheet->step("A′s", "(M − Mmax)×10⁶ / (f′y·(h0 − a′))",
+                    "(" + n(moment) + " − " + n(shownLimitMoment) + ")×10⁶ / (" + n(fy) + "×(" + n(h0) + " − " +
+                        n(topCover) + "))",
+                    shownCompression, "mm²", "向下取整");
 
     const Checked shownCompressionSteel = readStrictValue(fields, "ag");
     const Checked widthAgain = readStrictValue(fields, "b");
     const Checked limitZoneSteel = widthAgain * fc * kLimitRelativeDepth * h0 / fy; // ξb·fc·b·h0/fy, mm²
     const Checked tensionSteel = Floor(shownCompressionSteel + limitZoneSteel);     // As, mm²
-    fields.setText("asg", RealText(tensionSteel.value()));
+    const std::string shownTension = RealText(tensionSteel.value());
+    showResult(fields, "asg", shownTension);
+    if (sheet)
+        sheet->step("As", "A′s + ξb·fc·b·h0 / fy",
+                    n(shownCompressionSteel) + " + 0.554×" + n(fc) + "×" + n(widthAgain) + "×" + n(h0) + " / " + n(fy),
+                    shownTension, "mm²", "向下取整");
 
-    fields.setText("Label11", "双筋计算");
+    showResult(fields, "Label11", "双筋计算");
 
     writeTotalRatio(fields, readShownValue);
 }
 
 void designLoadCaseOne(State& state, Fields& fields)
 {
-    writeMaximumRatioAndEffectiveDepth(state, fields);
+    writeMaximumRatioAndEffectiveDepth(state, fields, kBeamCaseOneSheetTitle);
+    SheetRecorder* const sheet = fields.sheetRecorder();
     const Checked fc = concreteStrength(state);
     const Checked h0(state.h0);
 
-    const Checked moment = readLeadingValue(fields, "m");
+    const Checked moment = readInput(fields, readLeadingValue, "m");
     const Checked perStrength = moment * kNewtonMillimetresPerKilonewtonMetre / fc;
-    const Checked perWidth = perStrength / readLeadingValue(fields, "b");
+    const Checked width = readInput(fields, readLeadingValue, "b");
+    drawWidth(fields, width);
+    const Checked perWidth = perStrength / width;
     const Checked momentCoefficient = Truncate(perWidth / Power(h0, 2), kCoefficientDecimals); // αs
-    fields.setText("a", RealText(momentCoefficient.value()));
+    const std::string shownAlpha = RealText(momentCoefficient.value());
+    showResult(fields, "a", shownAlpha);
+    if (sheet)
+        sheet->step("αs", "M×10⁶ / (fc·b·h0²)", n(moment) + "×10⁶ / (" + n(fc) + "×" + n(width) + "×" + n(h0) + "²)",
+                    shownAlpha, "", "截取四位小数");
 
     // The decision uses αs as shown, so 0.39899 shown as 0.3989 stays singly reinforced.
-    if (readStrictValue(fields, "a") < kLimitMomentCoefficient)
+    const Checked shownCoefficient = readStrictValue(fields, "a");
+    if (shownCoefficient < kLimitMomentCoefficient) {
+        if (sheet)
+            sheet->branch("αs = " + n(shownCoefficient) + " < 0.399，按单筋截面设计");
         SinglyReinforcedDesign(state, fields);
-    else
+    } else {
+        if (sheet)
+            sheet->branch("αs = " + n(shownCoefficient) + " ≥ 0.399，按双筋截面设计");
         DoublyReinforcedDesign(state, fields);
+    }
 }
 
 void designLoadCaseTwo(State& state, Fields& fields)
 {
-    writeMaximumRatioAndEffectiveDepth(state, fields);
+    writeMaximumRatioAndEffectiveDepth(state, fields, kBeamCaseTwoSheetTitle);
+    SheetRecorder* const sheet = fields.sheetRecorder();
     const Checked fc = concreteStrength(state);
     const Checked fy = steelStrength(state);
     const Checked h0(state.h0);
 
     // M′, kN·m: the given compression steel at yield with an equal tension force, lever arm h0 − a′.
-    const Checked givenSteelForce = fy * readLeadingValue(fields, "at");
-    const Checked steelCoupleArm = h0 - readLeadingValue(fields, "ass");
+    const Checked givenSteel = readInput(fields, readLeadingValue, "at");
+    const Checked givenSteelForce = fy * givenSteel;
+    const Checked givenTopCover = readInput(fields, readLeadingValue, "ass");
+    const Checked steelCoupleArm = h0 - givenTopCover;
     const Checked givenSteelMoment = givenSteelForce * steelCoupleArm / kNewtonMillimetresPerKilonewtonMetre;
+    if (sheet) {
+        if (givenSteel.value() != 0)
+            drawCompressionSteel(fields, givenTopCover);
+        sheet->step("M′", "f′y·A′s·(h0 − a′) / 10⁶",
+                    n(fy) + "×" + n(givenSteel) + "×(" + n(h0) + " − " + n(givenTopCover) + ") / 10⁶",
+                    n(givenSteelMoment), "kN·m");
+    }
 
-    const Checked moment = readLeadingValue(fields, "m");
+    const Checked moment = readInput(fields, readLeadingValue, "m");
     const Checked perStrength = (moment - givenSteelMoment) * kNewtonMillimetresPerKilonewtonMetre / fc;
-    const Checked perWidth = perStrength / readLeadingValue(fields, "b");
+    const Checked width = readInput(fields, readLeadingValue, "b");
+    drawWidth(fields, width);
+    const Checked perWidth = perStrength / width;
     const Checked momentCoefficient = perWidth / Power(h0, 2); // αs, uncut
-    fields.setText("a", RealText(momentCoefficient.value()));
+    const std::string shownAlpha = RealText(momentCoefficient.value());
+    showResult(fields, "a", shownAlpha);
+    if (sheet)
+        sheet->step("αs", "(M − M′)×10⁶ / (fc·b·h0²)",
+                    "(" + n(moment) + " − " + n(givenSteelMoment) + ")×10⁶ / (" + n(fc) + "×" + n(width) + "×" + n(h0) +
+                        "²)",
+                    shownAlpha, "");
 
-    if (readStrictValue(fields, "a") > kLimitMomentCoefficient) {
+    const Checked shownCoefficient = readStrictValue(fields, "a");
+    if (shownCoefficient > kLimitMomentCoefficient) {
         // The given steel is not enough: the section is designed afresh and `at` plays no part.
+        if (sheet)
+            sheet->branch("αs = " + n(shownCoefficient) + " > 0.399，已知受压钢筋不足，按双筋截面重新设计");
         DoublyReinforcedDesign(state, fields);
         return;
     }
+    if (sheet)
+        sheet->branch("αs = " + n(shownCoefficient) + " ≤ 0.399，由已知受压钢筋求受压区高度 x");
 
     // Depth x of the compression zone from fc·b·x·(h0 − x/2) = 10^6·M − fy·A′s·(h0 − a′), the
     // smaller root of its quadratic.
@@ -179,36 +287,64 @@ void designLoadCaseTwo(State& state, Fields& fields)
     const Checked effectiveDepthSquared = Power(h0, 2);
     const Checked discriminant = effectiveDepthSquared - doubledPerStrength / readLeadingValue(fields, "b"); // mm²
     const Checked compressionDepth = h0 - Power(discriminant, 0.5);                                          // x, mm
+    if (sheet)
+        sheet->step("x", "h0 − √(h0² − 2·(M×10⁶ − f′y·A′s·(h0 − a′)) / (fc·b))",
+                    n(h0) + " − √(" + n(h0) + "² − 2×(" + n(moment) + "×10⁶ − " + n(fy) + "×" + n(givenSteel) + "×(" +
+                        n(h0) + " − " + n(givenTopCover) + ")) / (" + n(fc) + "×" + n(width) + "))",
+                    n(compressionDepth), "mm");
 
-    const Checked topCover = readStrictValue(fields, "ass");
-    if (compressionDepth < 2 * topCover) {
+    const Checked topCover = readInput(fields, readStrictValue, "ass");
+    const Checked twiceTopCover = 2 * topCover;
+    if (compressionDepth < twiceTopCover) {
         // A shallow zone: moments are taken about the compression steel, with the whole moment.
-        const Checked designMomentNmm = kNewtonMillimetresPerKilonewtonMetre * readStrictValue(fields, "m");
+        if (sheet)
+            sheet->branch("x = " + n(compressionDepth) + " < 2a′ = " + n(twiceTopCover) + "，对受压钢筋合力点取矩");
+        const Checked designMoment = readInput(fields, readStrictValue, "m");
+        const Checked designMomentNmm = kNewtonMillimetresPerKilonewtonMetre * designMoment;
         const Checked perSteelStrength = designMomentNmm / fy;
         const Checked leverArm = h0 - readStrictValue(fields, "ass");
         const Checked tensionSteel = perSteelStrength / leverArm; // As, mm², not rounded
-        fields.setText("asg", RealText(tensionSteel.value()));
-        fields.setText("Label11", depthCaption("第一x=", compressionDepth));
-        fields.setText("ag", fields.text("at"));
+        const std::string shownTension = RealText(tensionSteel.value());
+        showResult(fields, "asg", shownTension);
+        if (sheet)
+            sheet->step("As", "M×10⁶ / (fy·(h0 − a′))",
+                        n(designMoment) + "×10⁶ / (" + n(fy) + "×(" + n(h0) + " − " + n(topCover) + "))", shownTension,
+                        "mm²");
+        showResult(fields, "Label11", depthCaption("第一x=", compressionDepth));
+        showResult(fields, "ag", fields.text("at"));
         // The copied text is the user's, so it is read the way `at` was read above.
         writeTotalRatio(fields, readLeadingValue);
         return;
     }
+    if (sheet)
+        sheet->branch("x = " + n(compressionDepth) + " ≥ 2a′ = " + n(twiceTopCover));
 
     const Checked shownMomentCoefficient = readShownValue(fields, "a");
     const Checked leverArmCoefficient = (1 + Power(1 - 2 * shownMomentCoefficient, 0.5)) * 0.5; // γs, uncut
-    fields.setText("rs", RealText(leverArmCoefficient.value()));
+    const std::string shownGamma = RealText(leverArmCoefficient.value());
+    showResult(fields, "rs", shownGamma);
+    if (sheet)
+        sheet->step("γs", "(1 + √(1 − 2αs)) / 2", "(1 + √(1 − 2×" + n(shownMomentCoefficient) + ")) / 2", shownGamma,
+                    "");
 
-    const Checked designMoment = readStrictValue(fields, "m");
+    const Checked designMoment = readInput(fields, readStrictValue, "m");
     const Checked concretePartNmm = (designMoment - givenSteelMoment) * kNewtonMillimetresPerKilonewtonMetre;
     const Checked perSteelStrength = concretePartNmm / fy;
     const Checked shownLeverArm = readStrictValue(fields, "rs");
     const Checked concreteZoneSteel = perSteelStrength / shownLeverArm / h0;
-    const Checked tensionSteel = concreteZoneSteel + readLeadingValue(fields, "at"); // As, mm², not rounded
-    fields.setText("asg", RealText(tensionSteel.value()));
-    fields.setText("Label11", depthCaption("第二x=", compressionDepth));
-    fields.setText("ag", fields.text("at"));
-    writeRatio(readStrictValue(fields, "asg"), fields);
+    const Checked givenSteelAgain = readLeadingValue(fields, "at");
+    const Checked tensionSteel = concreteZoneSteel + givenSteelAgain; // As, mm², not rounded
+    const std::string shownTension = RealText(tensionSteel.value());
+    showResult(fields, "asg", shownTension);
+    if (sheet)
+        sheet->step("As", "(M − M′)×10⁶ / (fy·γs·h0) + A′s",
+                    "(" + n(designMoment) + " − " + n(givenSteelMoment) + ")×10⁶ / (" + n(fy) + "×" + n(shownLeverArm) +
+                        "×" + n(h0) + ") + " + n(givenSteelAgain),
+                    shownTension, "mm²");
+    showResult(fields, "Label11", depthCaption("第二x=", compressionDepth));
+    showResult(fields, "ag", fields.text("at"));
+    const Checked shownSteel = readStrictValue(fields, "asg");
+    writeRatio(shownSteel, fields, "As", n(shownSteel));
 }
 
 void clearData(Fields& fields)

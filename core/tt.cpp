@@ -4,6 +4,7 @@
 #include <string>
 
 #include "materials.h"
+#include "sheet.h"
 #include "units.h"
 
 namespace zentorra::tt {
@@ -43,6 +44,29 @@ Checked leverArmCoefficientFor(Checked momentCoefficient)
     return Truncate((1 + Power(1 - 2 * momentCoefficient, 0.5)) * 0.5, 4);
 }
 
+std::string n(Checked value)
+{
+    return sheetNumber(value.value());
+}
+
+// The section on the sketch: T or inverted L as the option buttons show, with the flange as read.
+void drawSection(Fields& fields, Checked height, Checked bottomCover)
+{
+    if (SheetRecorder* const sheet = fields.sheetRecorder()) {
+        SheetSection section;
+        section.shape = fields.isSelected("Option2") ? SectionShape::InvertedL : SectionShape::TBeam;
+        section.height = height.value();
+        section.bottomCover = bottomCover.value();
+        sheet->section(section);
+    }
+}
+
+SheetSection* sketched(Fields& fields)
+{
+    SheetRecorder* const sheet = fields.sheetRecorder();
+    return sheet && sheet->sheet().section ? &*sheet->sheet().section : nullptr;
+}
+
 // The total steel area kept for 上组数据 as a whole number of mm²; an area beyond the 16-bit range
 // is not kept, so that 上组数据 shows 0 for it as before any calculation rather than a wrong figure.
 std::int16_t keptArea(double steelArea)
@@ -68,6 +92,9 @@ void pickSteelGrade(State& state, int listIndex)
 
 void computeFlangeWidth(State& state, Fields& fields)
 {
+    SheetRecorder* const sheet = fields.sheetRecorder();
+    if (sheet)
+        sheet->begin(kFlangeWidthSheetTitle, "flange");
     // The inputs are captured before any width is worked out, so a click that fails later still
     // leaves them for 上组数据.
     state.prevH = roundNamingControl(readLeadingValue(fields, "h"), "h");
@@ -78,56 +105,135 @@ void computeFlangeWidth(State& state, Fields& fields)
     state.prevAss = readStrictInt16(fields, "ass");
     state.prevAsss = readStrictInt16(fields, "asss");
 
-    const Checked height = readLeadingValue(fields, "h");
-    const Checked bottomCover = readLeadingValue(fields, "asss");
+    const Checked height = readInput(fields, readLeadingValue, "h");
+    const Checked bottomCover = readInput(fields, readLeadingValue, "asss");
     state.h0 = (height - bottomCover).value();
+    drawSection(fields, height, bottomCover);
+    if (sheet)
+        sheet->step("h0", "h − a", n(height) + " − " + n(bottomCover), sheetNumber(state.h0), "mm");
 
     if (fields.isSelected("Option1")) {
         // Independent T-beam: a third of the span, or the web plus overhangs set by the flange ratio.
-        state.bfBySpan = roundNamingControl(readLeadingValue(fields, "l") / 3, "l");
-        const Checked flangeRatio = readLeadingValue(fields, "hf") / Checked(state.h0); // r
-        const Checked webWidth = readLeadingValue(fields, "b");
+        if (sheet)
+            sheet->branch("T形独立梁");
+        const Checked span = readInput(fields, readLeadingValue, "l");
+        state.bfBySpan = roundNamingControl(span / 3, "l");
+        if (sheet)
+            sheet->step("bf1", "l / 3", n(span) + " / 3", IntText(state.bfBySpan), "mm", "四舍五入取整");
+        const Checked flangeRatio = readInput(fields, readLeadingValue, "hf") / Checked(state.h0); // r
+        const Checked webWidth = readInput(fields, readLeadingValue, "b");
         const Checked flangeThickness = readLeadingValue(fields, "hf");
-        if (flangeRatio >= kFullOverhangRatio)
+        if (sheet)
+            sheet->step("hf / h0", "", n(flangeThickness) + " / " + sheetNumber(state.h0), n(flangeRatio), "");
+        if (flangeRatio >= kFullOverhangRatio) {
             state.bfByFlange = RoundInt16((webWidth + 12 * flangeThickness).value());
-        else if (flangeRatio >= kHalfOverhangRatio)
+            if (sheet) {
+                sheet->branch("hf / h0 = " + n(flangeRatio) + " ≥ 0.1");
+                sheet->step("bf2", "b + 12hf", n(webWidth) + " + 12×" + n(flangeThickness), IntText(state.bfByFlange),
+                            "mm", "四舍五入取整");
+            }
+        } else if (flangeRatio >= kHalfOverhangRatio) {
             state.bfByFlange = RoundInt16((webWidth + 6 * flangeThickness).value());
-        else
+            if (sheet) {
+                sheet->branch("0.05 ≤ hf / h0 = " + n(flangeRatio) + " < 0.1");
+                sheet->step("bf2", "b + 6hf", n(webWidth) + " + 6×" + n(flangeThickness), IntText(state.bfByFlange),
+                            "mm", "四舍五入取整");
+            }
+        } else {
             state.bfByFlange = RoundInt16(webWidth.value());
+            if (sheet) {
+                sheet->branch("hf / h0 = " + n(flangeRatio) + " < 0.05");
+                sheet->step("bf2", "b", n(webWidth), IntText(state.bfByFlange), "mm", "四舍五入取整");
+            }
+        }
+        if (SheetSection* section = sketched(fields)) {
+            section->width = webWidth.value();
+            section->flangeThickness = flangeThickness.value();
+        }
     } else {
         // Inverted-L beam: a sixth of the span, or the web plus five flange thicknesses.
-        state.bfBySpan = roundNamingControl(readLeadingValue(fields, "l") / 6, "l");
-        state.bfByFlange = RoundInt16((readLeadingValue(fields, "b") + 5 * readLeadingValue(fields, "hf")).value());
+        if (sheet)
+            sheet->branch("倒L形梁");
+        const Checked span = readInput(fields, readLeadingValue, "l");
+        state.bfBySpan = roundNamingControl(span / 6, "l");
+        if (sheet)
+            sheet->step("bf1", "l / 6", n(span) + " / 6", IntText(state.bfBySpan), "mm", "四舍五入取整");
+        const Checked webWidth = readInput(fields, readLeadingValue, "b");
+        const Checked flangeThickness = readInput(fields, readLeadingValue, "hf");
+        state.bfByFlange = RoundInt16((webWidth + 5 * flangeThickness).value());
+        if (sheet)
+            sheet->step("bf2", "b + 5hf", n(webWidth) + " + 5×" + n(flangeThickness), IntText(state.bfByFlange), "mm",
+                        "四舍五入取整");
+        if (SheetSection* section = sketched(fields)) {
+            section->width = webWidth.value();
+            section->flangeThickness = flangeThickness.value();
+        }
     }
 
     state.flangeWidth = state.bfBySpan < state.bfByFlange ? state.bfBySpan : state.bfByFlange;
-    fields.setText("bf", RealText(state.flangeWidth));
+    const std::string shownWidth = RealText(state.flangeWidth);
+    showResult(fields, "bf", shownWidth);
+    if (sheet) {
+        sheet->step("bf", "min(bf1, bf2)", "min(" + IntText(state.bfBySpan) + ", " + IntText(state.bfByFlange) + ")",
+                    shownWidth, "mm");
+        if (SheetSection* section = sketched(fields))
+            section->flangeWidth = state.flangeWidth;
+    }
 }
 
 void designReinforcement(State& state, Fields& fields)
 {
+    SheetRecorder* const sheet = fields.sheetRecorder();
+    if (sheet) {
+        sheet->begin(kTBeamSheetTitle, "tbeam");
+        sheet->picked("C1", fields.text("C1"), "fc", state.fc, "N/mm²");
+        sheet->picked("C2", fields.text("C2"), "fy", state.fy, "N/mm²");
+    }
     const Checked fc(state.fc, "C1");
     const Checked fy(state.fy, "C2");
 
-    const Checked bottomCover = readLeadingValue(fields, "asss");
-    const Checked height = readLeadingValue(fields, "h");
+    const Checked bottomCover = readInput(fields, readLeadingValue, "asss");
+    const Checked height = readInput(fields, readLeadingValue, "h");
     state.h0 = (height - bottomCover).value();
-    const Checked h0 = state.h0;                                    // mm
-    const Checked flangeThickness = readLeadingValue(fields, "hf"); // hf, mm
+    const Checked h0 = state.h0;                                               // mm
+    const Checked flangeThickness = readInput(fields, readLeadingValue, "hf"); // hf, mm
     state.designMoment = readLeadingReal(fields, "m");
-    const Checked moment = state.designMoment;                  // M, kN·m
-    const Checked flangeWidth = readLeadingValue(fields, "bf"); // bf, mm
+    const Checked moment = state.designMoment;                             // M, kN·m
+    const Checked flangeWidth = readInput(fields, readLeadingValue, "bf"); // bf, mm
     state.flangeWidth = flangeWidth.value();
     // The web width is needed by class two only, and only there must it be a number.
     const std::string webWidthText = fields.text("b");
+    if (sheet) {
+        sheet->input("m", n(moment));
+        drawSection(fields, height, bottomCover);
+        if (SheetSection* section = sketched(fields)) {
+            section->flangeWidth = flangeWidth.value();
+            section->flangeThickness = flangeThickness.value();
+            // The web is drawn from the text as the class-two design reads it; a text that is no
+            // number leaves the sketch without a web width, and so without a drawing.
+            try {
+                section->width = StrictReal(webWidthText);
+            } catch (const CalcFault&) {
+                section->width = 0;
+            }
+        }
+        sheet->step("h0", "h − a", n(height) + " − " + n(bottomCover), n(h0), "mm");
+    }
 
     // Moment the compressed flange alone carries about the tension steel, kN·m.
     const Checked flangeMoment =
         (fc * flangeWidth) * flangeThickness * (h0 - flangeThickness / 2) / kNewtonMillimetresPerKilonewtonMetre; // Mf
-    fields.setText("ml", RealText(flangeMoment.value()));
+    const std::string shownFlangeMoment = RealText(flangeMoment.value());
+    showResult(fields, "ml", shownFlangeMoment);
+    if (sheet)
+        sheet->step("Mf", "fc·bf·hf·(h0 − hf/2) / 10⁶",
+                    n(fc) + "×" + n(flangeWidth) + "×" + n(flangeThickness) + "×(" + n(h0) + " − " +
+                        n(flangeThickness) + "/2) / 10⁶",
+                    shownFlangeMoment, "kN·m");
 
     // The class follows from Mf as displayed, so a moment equal to the shown figure is class two.
-    const bool compressionWithinFlange = readStrictValue(fields, "ml") > moment;
+    const Checked shownFlange = readStrictValue(fields, "ml");
+    const bool compressionWithinFlange = shownFlange > moment;
 
     Checked momentCoefficient;          // αs
     Checked leverArmCoefficient;        // γs
@@ -136,39 +242,82 @@ void designReinforcement(State& state, Fields& fields)
     Checked overhangMoment;             // Mu1, kN·m
     Checked webMoment;                  // Mu2, kN·m
     const char* sectionClass = nullptr;
+    const auto gammaStep = [&] {
+        if (sheet)
+            sheet->step("γs", "(1 + √(1 − 2αs)) / 2", "(1 + √(1 − 2×" + n(momentCoefficient) + ")) / 2",
+                        n(leverArmCoefficient), "", "截取四位小数");
+    };
 
     if (compressionWithinFlange) {
         // A rectangle of the flange width.
+        if (sheet)
+            sheet->branch("Mf = " + n(shownFlange) + " > M = " + n(moment) +
+                          "，一类T形截面（按宽度为 bf 的矩形截面计算）");
         momentCoefficient =
             Truncate((kNewtonMillimetresPerKilonewtonMetre * moment) / fc / flangeWidth / Power(h0, 2), 4);
+        if (sheet)
+            sheet->step("αs", "M×10⁶ / (fc·bf·h0²)",
+                        n(moment) + "×10⁶ / (" + n(fc) + "×" + n(flangeWidth) + "×" + n(h0) + "²)",
+                        n(momentCoefficient), "", "截取四位小数");
         leverArmCoefficient = leverArmCoefficientFor(momentCoefficient);
+        gammaStep();
         steelArea = (kNewtonMillimetresPerKilonewtonMetre * moment) / leverArmCoefficient / fy / h0;
+        if (sheet)
+            sheet->step("As", "M×10⁶ / (γs·fy·h0)",
+                        n(moment) + "×10⁶ / (" + n(leverArmCoefficient) + "×" + n(fy) + "×" + n(h0) + ")", n(steelArea),
+                        "mm²");
         sectionClass = "一类T形截面";
     } else {
         // The flange overhangs balanced by their own steel, the web designed for the rest.
-        const Checked overhangSteel =
-            ((fc * flangeThickness) * (flangeWidth - StrictValueOf(webWidthText, "b"))) / fy; // Asf, mm²
+        if (sheet)
+            sheet->branch("Mf = " + n(shownFlange) + " ≤ M = " + n(moment) + "，二类T形截面");
+        const Checked webWidthFirst = StrictValueOf(webWidthText, "b");
+        if (sheet)
+            sheet->input("b", n(webWidthFirst));
+        const Checked overhangSteel = ((fc * flangeThickness) * (flangeWidth - webWidthFirst)) / fy; // Asf, mm²
         overhangSteelArea = RoundInt16(Floor(overhangSteel).value());
+        if (sheet)
+            sheet->step("Asf", "fc·hf·(bf − b) / fy",
+                        n(fc) + "×" + n(flangeThickness) + "×(" + n(flangeWidth) + " − " + n(webWidthFirst) + ") / " +
+                            n(fy),
+                        n(overhangSteel), "mm²", "显示取整为 " + IntText(overhangSteelArea));
         overhangMoment = ((fy * overhangSteel) * (h0 - flangeThickness / 2)) / kNewtonMillimetresPerKilonewtonMetre;
+        if (sheet)
+            sheet->step("Mu1", "fy·Asf·(h0 − hf/2) / 10⁶",
+                        n(fy) + "×" + n(overhangSteel) + "×(" + n(h0) + " − " + n(flangeThickness) + "/2) / 10⁶",
+                        n(overhangMoment), "kN·m");
         webMoment = moment - overhangMoment;
+        if (sheet)
+            sheet->step("Mu2", "M − Mu1", n(moment) + " − " + n(overhangMoment), n(webMoment), "kN·m");
 
         const Checked webWidth = StrictValueOf(webWidthText, "b");
         const Checked webStiffness = blamingZeroFactor((fc * webWidth) * Power(h0, 2), {fc, webWidth});
         momentCoefficient = Truncate((webMoment / webStiffness) * kNewtonMillimetresPerKilonewtonMetre, 4);
+        if (sheet)
+            sheet->step("αs", "Mu2×10⁶ / (fc·b·h0²)",
+                        n(webMoment) + "×10⁶ / (" + n(fc) + "×" + n(webWidth) + "×" + n(h0) + "²)",
+                        n(momentCoefficient), "", "截取四位小数");
         leverArmCoefficient = leverArmCoefficientFor(momentCoefficient);
+        gammaStep();
         const Checked webSteel =
             (webMoment / ((fy * leverArmCoefficient) * h0)) * kNewtonMillimetresPerKilonewtonMetre; // As2, mm²
+        if (sheet)
+            sheet->step("As2", "Mu2×10⁶ / (fy·γs·h0)",
+                        n(webMoment) + "×10⁶ / (" + n(fy) + "×" + n(leverArmCoefficient) + "×" + n(h0) + ")",
+                        n(webSteel), "mm²");
         steelArea = Floor(webSteel + overhangSteel);
+        if (sheet)
+            sheet->step("As", "As2 + Asf", n(webSteel) + " + " + n(overhangSteel), n(steelArea), "mm²", "向下取整");
         sectionClass = "二类T形截面";
     }
-    fields.setText("t", sectionClass);
+    showResult(fields, "t", sectionClass);
 
-    fields.setText("a", RealText(momentCoefficient.value()));
-    fields.setText("rs", RealText(leverArmCoefficient.value()));
-    fields.setText("asg", RealText(steelArea.value()));
-    fields.setText("ag", IntText(overhangSteelArea));
-    fields.setText("mu1", RealText(overhangMoment.value()));
-    fields.setText("mu2", RealText(webMoment.value()));
+    showResult(fields, "a", RealText(momentCoefficient.value()));
+    showResult(fields, "rs", RealText(leverArmCoefficient.value()));
+    showResult(fields, "asg", RealText(steelArea.value()));
+    showResult(fields, "ag", IntText(overhangSteelArea));
+    showResult(fields, "mu1", RealText(overhangMoment.value()));
+    showResult(fields, "mu2", RealText(webMoment.value()));
 
     // The results as displayed are kept for 上组数据; they were just written, so they read back.
     state.prevA = readStrictReal(fields, "a");

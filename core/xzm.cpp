@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "materials.h"
+#include "sheet.h"
 #include "units.h"
 
 namespace zentorra::xzm {
@@ -25,6 +26,19 @@ std::size_t characterCount(std::string_view utf8)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
             ++count;
     return count;
+}
+
+std::string n(Checked value)
+{
+    return sheetNumber(value.value());
+}
+
+// A message box, which the sheet shows where it came.
+void tell(Fields& fields, std::string_view text)
+{
+    fields.message(text);
+    if (SheetRecorder* const sheet = fields.sheetRecorder())
+        sheet->message(text);
 }
 
 bool failsLengthCheck(Fields& fields, std::string_view field, std::size_t leastCharacters)
@@ -70,14 +84,28 @@ void pickLoadType(State& state, int listIndex, const Fields& fields)
     if (listIndex != kDistributedLoad && listIndex != kConcentratedForce)
         return;
 
-    const Checked height = readLeadingValue(fields, "h");
-    const Checked cover = readLeadingValue(fields, "ass");
+    // The steps of Vcb open the sheet of the next 计算, which works with this pick's values.
+    SheetRecorder* const sheet = fields.sheetRecorder();
+    if (sheet) {
+        sheet->beginCarried();
+        sheet->picked("c1", fields.text("c1"), "ft", state.ft, "N/mm²");
+        sheet->picked("C2", fields.text("C2"), "fyb", state.fyb, "N/mm²");
+    }
+    const Checked height = readInput(fields, readLeadingValue, "h");
+    const Checked cover = readInput(fields, readLeadingValue, "ass");
     state.h0 = (height - cover).value();
     const Checked effectiveDepth = state.h0;
+    if (sheet) {
+        SheetSection section;
+        section.height = height.value();
+        section.bottomCover = cover.value();
+        sheet->section(section);
+        sheet->step("h0", "h − a", n(height) + " − " + n(cover), n(effectiveDepth), "mm");
+    }
 
-    const Checked webWidth = readLeadingValue(fields, "b");
-    const Checked bentBarArea = readLeadingValue(fields, "asb");
-    const Checked bentAngle = readLeadingValue(fields, "a"); // degrees
+    const Checked webWidth = readInput(fields, readLeadingValue, "b");
+    const Checked bentBarArea = readInput(fields, readLeadingValue, "asb");
+    const Checked bentAngle = readInput(fields, readLeadingValue, "a"); // degrees
     const Checked bentAngleRadians = bentAngle * kShortPi / 180;
     const Checked sine = std::sin(bentAngleRadians.value());
 
@@ -86,6 +114,13 @@ void pickLoadType(State& state, int listIndex, const Fields& fields)
     Checked concreteAndBentBars; // Vcb, N
     if (listIndex == kDistributedLoad) {
         concreteAndBentBars = fyb * 0.8 * bentBarArea * sine + ft * 0.7 * webWidth * effectiveDepth;
+        if (sheet) {
+            sheet->branch("均布荷载");
+            sheet->step("Vcb", "0.8·fyb·Asb·sin α + 0.7·ft·b·h0",
+                        "0.8×" + n(fyb) + "×" + n(bentBarArea) + "×sin " + n(bentAngle) + "° + 0.7×" + n(ft) + "×" +
+                            n(webWidth) + "×" + n(effectiveDepth),
+                        n(concreteAndBentBars), "N");
+        }
     } else {
         const double shearSpan = readLeadingReal(fields, "tr");
         if (shearSpan < kLeastShearSpan)
@@ -96,31 +131,59 @@ void pickLoadType(State& state, int listIndex, const Fields& fields)
             state.lambda = shearSpan;
         const Checked lambda = state.lambda;
         concreteAndBentBars = 1.75 / (lambda + 1) * ft * webWidth * effectiveDepth + fyb * 0.8 * bentBarArea * sine;
+        if (sheet) {
+            sheet->input("tr", sheetNumber(shearSpan));
+            sheet->branch("集中力，剪跨比 λ = " + n(lambda) + "（取 1.5～3）");
+            sheet->step("Vcb", "1.75/(λ + 1)·ft·b·h0 + 0.8·fyb·Asb·sin α",
+                        "1.75/(" + n(lambda) + " + 1)×" + n(ft) + "×" + n(webWidth) + "×" + n(effectiveDepth) +
+                            " + 0.8×" + n(fyb) + "×" + n(bentBarArea) + "×sin " + n(bentAngle) + "°",
+                        n(concreteAndBentBars), "N");
+        }
     }
     state.Vcb = concreteAndBentBars.value();
 }
 
 void designStirrups(State& state, SavedInputs& saved, Fields& fields)
 {
+    SheetRecorder* const sheet = fields.sheetRecorder();
+    if (sheet) {
+        sheet->begin(kShearSheetTitle, "shear");
+        sheet->picked("c1", fields.text("c1"), "fc", state.fc, "N/mm²");
+        sheet->picked("C3", fields.text("C3"), "fyv", state.fyv, "N/mm²");
+        sheet->picked("c5", fields.text("c5"), "Asv", state.Asv, "mm²");
+    }
     // A load type never picked leaves h0 at 0; the section ratio then divides by it.
     const Checked effectiveDepth(state.h0, "c4");
 
-    const Checked flangeHeight = readLeadingValue(fields, "hf");
-    const Checked webWidth = readLeadingValue(fields, "b");
+    const Checked flangeHeight = readInput(fields, readLeadingValue, "hf");
+    const Checked webWidth = readInput(fields, readLeadingValue, "b");
+    if (sheet && sheet->sheet().section) {
+        sheet->sheet().section->width = webWidth.value();
+        sheet->sheet().section->flangeThickness = flangeHeight.value();
+    }
     const Checked hwb = (effectiveDepth - flangeHeight) / webWidth; // web height over web width
+    if (sheet)
+        sheet->step("hw / b", "(h0 − hf) / b", "(" + n(effectiveDepth) + " − " + n(flangeHeight) + ") / " + n(webWidth),
+                    n(hwb), "");
 
     SectionClass sectionClass = SectionClass::Ordinary;
     if (hwb > 4)
         sectionClass = hwb < 6 ? SectionClass::Intermediate : SectionClass::ThinWeb;
     switch (sectionClass) {
     case SectionClass::Ordinary:
-        fields.setText("Label20", kOrdinaryBeam);
+        showResult(fields, "Label20", kOrdinaryBeam);
+        if (sheet)
+            sheet->branch("hw / b = " + n(hwb) + " ≤ 4，" + std::string(kOrdinaryBeam));
         break;
     case SectionClass::Intermediate:
-        fields.setText("Label20", kIntermediateBeam);
+        showResult(fields, "Label20", kIntermediateBeam);
+        if (sheet)
+            sheet->branch("4 < hw / b = " + n(hwb) + " < 6，" + std::string(kIntermediateBeam));
         break;
     case SectionClass::ThinWeb:
-        fields.setText("Label20", kThinWebBeam);
+        showResult(fields, "Label20", kThinWebBeam);
+        if (sheet)
+            sheet->branch("hw / b = " + n(hwb) + " ≥ 6，" + std::string(kThinWebBeam));
         break;
     }
 
@@ -128,37 +191,63 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
         fields.printLine("ho=" + SpacedText(state.h0) + " " + "砼截面承载力＝" + SpacedText(state.Vcb) + " ");
 
     // Design shear force over the capacity of the concrete section fc·b·h0.
-    const Checked shear = readStrictValue(fields, "v"); // V, kN
-    const Checked width = readStrictValue(fields, "b"); // b, mm
+    const Checked shear = readInput(fields, readStrictValue, "v"); // V, kN
+    const Checked width = readStrictValue(fields, "b");            // b, mm
     const Checked fc(state.fc, "c1");
     const Checked sectionRatio = kNewtonsPerKilonewton * shear / fc / width / effectiveDepth;
+    if (sheet)
+        sheet->step("V / (fc·b·h0)", "",
+                    n(shear) + "×1000 / (" + n(fc) + "×" + n(width) + "×" + n(effectiveDepth) + ")", n(sectionRatio),
+                    "");
     bool tooSmall = false;
+    std::string test;
     switch (sectionClass) {
     case SectionClass::Ordinary:
         tooSmall = sectionRatio > 0.25;
+        test = "V / (fc·b·h0) = " + n(sectionRatio) + (tooSmall ? " > 0.25" : " ≤ 0.25");
         break;
-    case SectionClass::Intermediate:
-        tooSmall = sectionRatio / (14 - effectiveDepth / width) > 0.025;
-        break;
-    case SectionClass::ThinWeb:
-        tooSmall = sectionRatio > 0.2;
+    case SectionClass::Intermediate: {
+        const Checked limitFactor = 14 - effectiveDepth / width;
+        const Checked reduced = sectionRatio / limitFactor;
+        tooSmall = reduced > 0.025;
+        test = "V / (fc·b·h0) / (14 − h0/b) = " + n(sectionRatio) + " / " + n(limitFactor) + " = " + n(reduced) +
+               (tooSmall ? " > 0.025" : " ≤ 0.025");
         break;
     }
+    case SectionClass::ThinWeb:
+        tooSmall = sectionRatio > 0.2;
+        test = "V / (fc·b·h0) = " + n(sectionRatio) + (tooSmall ? " > 0.2" : " ≤ 0.2");
+        break;
+    }
+    if (sheet)
+        sheet->branch(test + (tooSmall ? "，截面过小" : "，截面尺寸满足要求"));
     if (tooSmall) {
         // The engineer enlarges the section and computes again; every window stays open.
-        fields.message(kSectionTooSmall);
+        tell(fields, kSectionTooSmall);
         return;
     }
 
     const Checked capacity = Checked(state.Vcb) / kNewtonsPerKilonewton; // kN
     if (shear > capacity) {
+        if (sheet)
+            sheet->branch("V = " + n(shear) + " kN > Vcb = " + n(capacity) + " kN，需按计算配置箍筋");
         const Checked shearOnStirrups = kNewtonsPerKilonewton * shear - state.Vcb; // Vsv, N
+        if (sheet)
+            sheet->step("Vsv", "1000·V − Vcb", "1000×" + n(shear) + " − " + sheetNumber(state.Vcb), n(shearOnStirrups),
+                        "N");
         const Checked spacing = Checked(state.fyv) * 1.25 * state.Asv * effectiveDepth / shearOnStirrups;
         state.s = RoundInt16(spacing.value());
+        if (sheet)
+            sheet->step("s", "1.25·fyv·Asv·h0 / Vsv",
+                        "1.25×" + IntText(state.fyv) + "×" + IntText(state.Asv) + "×" + n(effectiveDepth) + " / " +
+                            n(shearOnStirrups),
+                        IntText(state.s), "mm", "四舍五入取整");
     } else {
-        fields.message(kNominalStirrups);
+        if (sheet)
+            sheet->branch("V = " + n(shear) + " kN ≤ Vcb = " + n(capacity) + " kN");
+        tell(fields, kNominalStirrups);
     }
-    fields.setText("ss", IntText(state.s));
+    showResult(fields, "ss", IntText(state.s));
 
     // Saved field by field, so that a field its conversion rejects leaves the later ones as they were.
     saved.b = readStrictInt16(fields, "b");
@@ -172,7 +261,7 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
     saved.c5 = fields.text("c5");
     saved.v = readStrictReal(fields, "v");
     if (fields.text("tr").empty())
-        fields.setText("tr", RealText(kLeastShearSpan));
+        showResult(fields, "tr", RealText(kLeastShearSpan));
     saved.tr = readStrictSingle(fields, "tr");
     saved.asb = readStrictInt16(fields, "asb");
     saved.a = readStrictReal(fields, "a");

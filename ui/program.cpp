@@ -1,11 +1,14 @@
 #include "program.h"
 
+#include <QMenuBar>
+
 #include "ban_controls.h"
 #include "core/ban_wiring.h"
 #include "core/lian_wiring.h"
 #include "core/tt_wiring.h"
 #include "core/xzm_wiring.h"
 #include "lian_controls.h"
+#include "sheet_menu.h"
 #include "tt_controls.h"
 #include "wired_window.h"
 #include "xzm_controls.h"
@@ -22,6 +25,14 @@ std::unique_ptr<CalcWindow> wired(const WindowDef& def, const wiring::Wiring<Var
 }
 
 } // namespace
+
+void CalcWindow::opened(Form& form)
+{
+    member_.attach(form);
+    // The 计算书 menu joins the bar the member file has put above the client area.
+    if (auto* bar = form.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
+        addSheetMenu(*bar, form);
+}
 
 void CalcWindow::returnToMenu()
 {

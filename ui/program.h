@@ -30,7 +30,7 @@ public:
 
 protected:
     void returnToMenu(); // Unload this window, show the menu
-    void opened(Form& form) override { member_.attach(form); }
+    void opened(Form& form) override;
 
 private:
     Program& program_;

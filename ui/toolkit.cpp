@@ -335,26 +335,44 @@ void Form::setMenuBar(QMenuBar* bar)
 void Form::run(const std::function<void()>& handler)
 {
     lastMessages_.clear();
+    const int runsBefore = recorder_.runs();
+    QPointer<Form> alive(this);
     try {
         handler();
     } catch (const CalcFault& fault) {
-        reportFault(fault);
+        const std::string message = reportFault(fault);
+        if (alive)
+            completeSheet(runsBefore, message);
+        return;
     } catch (const std::exception&) {
         lastMessages_ << QStringLiteral("计算无法进行，请检查输入的数据。");
         MsgBox(this, lastMessages_.back());
+        if (alive)
+            completeSheet(runsBefore, "计算无法进行，请检查输入的数据。");
+        return;
     }
+    if (alive)
+        completeSheet(runsBefore, {});
 }
 
-void Form::reportFault(const CalcFault& fault)
+std::string Form::reportFault(const CalcFault& fault)
 {
-    std::string_view label;
-    bool isList = false;
-    if (const Control* blamed = findControl(def_, fault.control())) {
-        label = blamed->accessibleName;
-        isList = blamed->kind == Kind::List;
-    }
-    lastMessages_ << qs(describeFault(fault, label, isList));
+    const std::string message = faultMessage(fault, def_);
+    lastMessages_ << qs(message);
     MsgBox(this, lastMessages_.back());
+    return message;
+}
+
+void Form::completeSheet(int runsBefore, const std::string& fault)
+{
+    // A handler that began no sheet (a list pick, a clearing) leaves the last one as it was.
+    if (recorder_.runs() == runsBefore)
+        return;
+    if (!fault.empty())
+        recorder_.fault(fault);
+    if (const wiring::WindowData* window = wiring::findWindow(def_.name))
+        nameQuantities(recorder_.sheet(), *window);
+    emit sheetRecorded();
 }
 
 void Form::onClick(std::string_view name, std::function<void()> handler)

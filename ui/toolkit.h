@@ -14,6 +14,7 @@
 
 #include "controls.h"
 #include "core/fields.h"
+#include "core/sheet.h"
 
 class QComboBox;
 class QLabel;
@@ -61,6 +62,10 @@ public:
     void printLine(std::string_view line) override;
     void clearPrinted() override;
     void message(std::string_view text) override;
+    SheetRecorder* sheetRecorder() const override { return &recorder_; }
+
+    // The sheet of the last calculation run on this window, fault included.
+    const SheetRecorder& sheets() const { return recorder_; }
 
     void SetFocus(std::string_view control);
     int ListIndex(std::string_view list) const;
@@ -78,7 +83,8 @@ public:
     const QStringList& lastMessages() const { return lastMessages_; }
 
 signals:
-    void closing(); // the window is being unloaded, by a return button or its close box
+    void closing();       // the window is being unloaded, by a return button or its close box
+    void sheetRecorded(); // a calculation ran and its sheet is complete
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -87,7 +93,8 @@ protected:
 
 private:
     void build();
-    void reportFault(const CalcFault& fault);
+    std::string reportFault(const CalcFault& fault);
+    void completeSheet(int runsBefore, const std::string& fault);
     void showCaption(QLabel& label, std::string_view name, const QString& caption);
 
     const WindowDef& def_;
@@ -98,6 +105,7 @@ private:
     std::function<bool()> mayClose_;
     int clientTop_ = 0; // the height of the menu bar above the client area
     QStringList lastMessages_;
+    mutable SheetRecorder recorder_;
 };
 
 // The object behind a window: created the first time it is opened and kept for the whole run, it

@@ -280,22 +280,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnusableInput,
     testing::Values(
         UnusableCase{"unknown column", "slab", "h,hh,m\n1,2,3\n",
-                     "line 1: unknown column \"hh\" for slab (its columns: h a m C1 C2)", ""},
+                     "line 1: unknown column \"hh\" for slab (its columns: h a m C1 C2 member)", ""},
         UnusableCase{"a result is no input", "slab", "h,y\n1,2\n",
-                     "line 1: unknown column \"y\" for slab (its columns: h a m C1 C2)", ""},
+                     "line 1: unknown column \"y\" for slab (its columns: h a m C1 C2 member)", ""},
         UnusableCase{"another window's column", "beam", "h,hf\n",
                      "line 1: unknown column \"hf\" for beam (its columns: h b ass asss m at C1 C2 "
-                     "compression-steel)",
+                     "compression-steel member)",
                      ""},
         UnusableCase{"the T-beam window has no shear force", "tbeam", "section,v\nT\n",
-                     "line 1: unknown column \"v\" for tbeam (its columns: h b hf bf l ass asss m C1 C2 section)", ""},
+                     "line 1: unknown column \"v\" for tbeam (its columns: h b hf bf l ass asss m C1 C2 section member)", ""},
         UnusableCase{"calc twice", "slab", "calc,m,calc\n", "line 1: column \"calc\" appears twice", ""},
         UnusableCase{"a name with a line end and a tab, shown escaped", "slab", "\"h\nb\",\"\tx\x1b\"\n",
-                     "line 1: unknown column \"h\\nb\" for slab (its columns: h a m C1 C2)", ""},
+                     "line 1: unknown column \"h\\nb\" for slab (its columns: h a m C1 C2 member)", ""},
         UnusableCase{"a column twice", "slab", "h,m,h\n", "line 1: column \"h\" appears twice", ""},
         UnusableCase{"header after blank lines", "slab", "\n\nm,q\n",
                      "line 3: unknown column \"q\" for slab (its "
-                     "columns: h a m C1 C2)",
+                     "columns: h a m C1 C2 member)",
                      ""},
         UnusableCase{"empty input", "slab", "", "line 1: no header row: the input is empty", ""},
         UnusableCase{"a row too narrow, after rows answered", "slab", "m,C1\n0,C20\n1\n",
@@ -499,7 +499,7 @@ TEST(BatchProgram, AnUnknownColumnEndsWithStatusTwoAndOneLine)
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "zentorra-batch: line 1: unknown column \"C4\" for shear (its columns: b h hf ass v tr asb a "
-                       "c1 C2 C3 c5 c4 section)\n");
+                       "c1 C2 C3 c5 c4 section member)\n");
 }
 
 TEST(BatchProgram, RefusesACommandLineItCannotUse)
@@ -514,7 +514,7 @@ TEST(BatchProgram, RefusesACommandLineItCannotUse)
              "--help\n"},
         {"slabs", "zentorra-batch: unknown calculation \"slabs\" (one of slab, beam, beam-given, flange, tbeam, "
                   "shear)\n"},
-        {"slab a.csv b.csv", "zentorra-batch: too many arguments: zentorra-batch CALC [FILE]\n"},
+        {"slab a.csv b.csv", "zentorra-batch: too many arguments: zentorra-batch CALC [FILE] [--sheets BOOK]\n"},
         {"slab " + quoted(missing), "zentorra-batch: cannot read \"" + missing + "\": No such file or directory\n"},
         {"slab " + quoted(ZENTORRA_FIXTURES),
          "zentorra-batch: cannot read \"" + std::string(ZENTORRA_FIXTURES) + "\": Is a directory\n"},

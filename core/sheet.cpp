@@ -1,0 +1,204 @@
+#include "sheet.h"
+
+#include "numeric.h"
+
+#include <chrono>
+#include <ctime>
+
+#ifndef ZENTORRA_VERSION
+#define ZENTORRA_VERSION ""
+#endif
+
+namespace zentorra {
+
+void nameQuantities(Sheet& sheet, const wiring::WindowData& window)
+{
+    const auto findQuantity = [&](std::string_view control) -> const wiring::Quantity* {
+        for (const wiring::Quantity& q : window.fields)
+            if (q.control == control)
+                return &q;
+        for (const wiring::Calculation& calculation : window.calculations)
+            for (const wiring::Quantity& q : calculation.results)
+                if (q.control == control)
+                    return &q;
+        return nullptr;
+    };
+    for (auto* quantities : {&sheet.inputs, &sheet.results})
+        for (SheetQuantity& q : *quantities) {
+            if (q.control.empty())
+                continue;
+            if (const wiring::ListInput* list = wiring::findList(window, q.control)) {
+                q.name = q.name.empty() ? std::string(list->label) : std::string(list->label) + " " + q.name;
+            } else if (const wiring::Quantity* known = findQuantity(q.control)) {
+                q.name = known->label;
+                if (q.symbol.empty())
+                    q.symbol = known->symbol;
+                if (q.unit.empty())
+                    q.unit = known->unit;
+            }
+        }
+}
+
+std::string faultMessage(const CalcFault& fault, const ui::WindowDef& window)
+{
+    std::string_view label;
+    bool isList = false;
+    if (const ui::Control* blamed = ui::findControl(window, fault.control())) {
+        label = blamed->accessibleName;
+        isList = blamed->kind == ui::Kind::List;
+    }
+    return describeFault(fault, label, isList);
+}
+
+std::string sheetNumber(double value)
+{
+    return RealText(value);
+}
+
+std::string stepText(const SheetStep& step)
+{
+    if (step.kind != SheetStep::Kind::Formula)
+        return step.formula;
+    std::string line = step.symbol;
+    if (!step.formula.empty())
+        line += " = " + step.formula;
+    if (!step.substituted.empty() && step.substituted != step.formula)
+        line += " = " + step.substituted;
+    line += " = " + step.value;
+    if (!step.unit.empty())
+        line += " " + step.unit;
+    if (!step.note.empty())
+        line += "（" + step.note + "）";
+    return line;
+}
+
+namespace {
+
+// Local time to the minute, "2024-05-01 14:03".
+std::string now()
+{
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
+    localtime_r(&t, &local);
+#endif
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+} // namespace
+
+void SheetRecorder::begin(std::string_view title, std::string_view calculation)
+{
+    Sheet fresh;
+    fresh.program = std::string("Zentorra ") + ZENTORRA_VERSION;
+    fresh.dateTime = now();
+    fresh.row = sheet_.row;
+    fresh.member = std::move(sheet_.member);
+    fresh.title = title;
+    fresh.calculation = calculation;
+    if (carrying_) {
+        fresh.inputs = std::move(carried_.inputs);
+        fresh.steps = std::move(carried_.steps);
+        fresh.section = std::move(carried_.section);
+        carried_ = Sheet{};
+        carrying_ = false;
+    }
+    sheet_ = std::move(fresh);
+    started_ = true;
+    ++runs_;
+}
+
+Sheet& SheetRecorder::target()
+{
+    return carrying_ ? carried_ : sheet_;
+}
+
+void SheetRecorder::beginCarried()
+{
+    carried_ = Sheet{};
+    carrying_ = true;
+}
+
+void SheetRecorder::input(std::string_view name, std::string_view symbol, std::string_view value, std::string_view unit)
+{
+    target().inputs.push_back({{}, std::string(name), std::string(symbol), std::string(value), std::string(unit)});
+}
+
+void SheetRecorder::input(std::string_view control, std::string_view value)
+{
+    for (const SheetQuantity& known : target().inputs)
+        if (known.control == control)
+            return;
+    target().inputs.push_back({std::string(control), {}, {}, std::string(value), {}});
+}
+
+void SheetRecorder::result(std::string_view control, std::string_view value)
+{
+    // A control written twice shows its last text.
+    for (SheetQuantity& known : sheet_.results)
+        if (known.control == control) {
+            known.value = value;
+            return;
+        }
+    sheet_.results.push_back({std::string(control), {}, {}, std::string(value), {}});
+}
+
+void SheetRecorder::picked(std::string_view list, std::string_view entry, std::string_view symbol, double value,
+                           std::string_view unit)
+{
+    target().inputs.push_back(
+        {std::string(list), std::string(entry), std::string(symbol), sheetNumber(value), std::string(unit)});
+}
+
+void SheetRecorder::step(std::string_view symbol, std::string_view formula, std::string_view substituted,
+                         std::string_view value, std::string_view unit, std::string_view note)
+{
+    target().steps.push_back({SheetStep::Kind::Formula, std::string(symbol), std::string(formula),
+                              std::string(substituted), std::string(value), std::string(unit), std::string(note)});
+}
+
+void SheetRecorder::branch(std::string_view sentence)
+{
+    SheetStep step;
+    step.kind = SheetStep::Kind::Branch;
+    step.formula = sentence;
+    target().steps.push_back(std::move(step));
+}
+
+void SheetRecorder::message(std::string_view text)
+{
+    SheetStep step;
+    step.kind = SheetStep::Kind::Message;
+    step.formula = text;
+    target().steps.push_back(std::move(step));
+}
+
+void SheetRecorder::result(std::string_view name, std::string_view symbol, std::string_view value,
+                           std::string_view unit)
+{
+    sheet_.results.push_back({{}, std::string(name), std::string(symbol), std::string(value), std::string(unit)});
+}
+
+void SheetRecorder::section(const SheetSection& section)
+{
+    target().section = section;
+}
+
+void SheetRecorder::fault(std::string_view message)
+{
+    sheet_.fault = message;
+}
+
+void SheetRecorder::clear()
+{
+    sheet_ = Sheet{};
+    carried_ = Sheet{};
+    carrying_ = false;
+    started_ = false;
+}
+
+} // namespace zentorra

@@ -1,0 +1,164 @@
+#pragma once
+
+// The calculation sheet: what one run of a calculation read, did and gave, in the engineer's
+// notation and with every number as the window shows it. A calculation reports to a
+// SheetRecorder while it runs, when its Fields offer one; the renderers lay the recorded Sheet out
+// as HTML or PDF. Nothing here formats a number: the calculation passes the texts it wrote or read.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fields.h"
+#include "wiring.h"
+
+namespace zentorra {
+
+// The design basis every sheet names.
+inline constexpr std::string_view kDesignBasis = "水工混凝土结构设计规范 SL/T 191-96";
+
+// The titles of the sheets, one per calculation button.
+inline constexpr std::string_view kSlabSheetTitle = "单向板配筋计算书";
+inline constexpr std::string_view kBeamCaseOneSheetTitle = "矩形梁配筋计算书（工况一）";
+inline constexpr std::string_view kBeamCaseTwoSheetTitle = "矩形梁配筋计算书（工况二）";
+inline constexpr std::string_view kFlangeWidthSheetTitle = "T形梁翼缘计算宽度";
+inline constexpr std::string_view kTBeamSheetTitle = "T形梁配筋计算书";
+inline constexpr std::string_view kShearSheetTitle = "斜截面受剪配筋计算书";
+
+// An input as the calculation read it, or a result as the window shows it.
+struct SheetQuantity {
+    std::string control; // the control it was read from or written to; empty for none
+    std::string name;    // the label the engineer knows it by: "板的厚度"
+    std::string symbol;  // "h"
+    std::string value;   // "120"
+    std::string unit;    // "mm"; empty for a coefficient or a text
+};
+
+// One entry of the calculation, in the order it ran.
+struct SheetStep {
+    enum class Kind {
+        Formula, // symbol = formula = substituted = value unit
+        Branch,  // the test that chose a path, as a sentence: "αs = 0.4624 ≥ 0.399，按双筋截面设计"
+        Message, // a message box the calculation showed: "按构造配筋"
+    };
+    Kind kind = Kind::Formula;
+    std::string symbol;      // "h0"
+    std::string formula;     // in the engineer's notation: "h − a"; a Branch or Message holds its text here
+    std::string substituted; // the formula with the numbers it used: "120 − 20"
+    std::string value;       // the result exactly as the window shows it, or as it was kept: "100"
+    std::string unit;        // "mm"
+    std::string note;        // how the value was rounded or where it went: "截取三位小数"
+};
+
+enum class SectionShape {
+    Rectangle,
+    TBeam,     // a flange centred over the web
+    InvertedL, // a flange to one side of the web
+};
+
+// The section the sketch draws, mm. A cover is measured from the face to the centre of the bars,
+// as the effective depth h0 = h − a takes it.
+struct SheetSection {
+    SectionShape shape = SectionShape::Rectangle;
+    double width = 0.0;             // b: web width (a slab: the 1000 mm strip)
+    double height = 0.0;            // h
+    double flangeWidth = 0.0;       // bf, T and inverted L only
+    double flangeThickness = 0.0;   // hf; a rectangle with hf > 0 shows the flange depth dashed
+    double bottomCover = 0.0;       // a: to the tension steel
+    std::optional<double> topCover; // a′: to the compression steel, when the design has any
+    std::string widthLabel;         // the width's symbol on the drawing: "b", or "1000" for a slab strip
+};
+
+struct Sheet {
+    std::string title;       // "单向板配筋计算书"
+    std::string calculation; // short name for files: "slab"
+    std::string program;     // program name and version: "Zentorra 0.1"
+    std::string dateTime;    // local time the run began: "2024-05-01 14:03"
+    int row = 0;             // the table row of a batch sheet, counted from 1; 0 for a window's
+    std::string member;      // the member name of a batch row; may be empty
+    std::vector<SheetQuantity> inputs;
+    std::vector<SheetStep> steps;
+    std::vector<SheetQuantity> results;
+    std::optional<SheetSection> section;
+    std::string fault; // the message the window gave when the calculation stopped; empty when it completed
+};
+
+// Gives every input and result recorded by control its label, symbol and unit from the window's
+// wiring; a pick's entry follows the list's label ("砼标号 C20").
+void nameQuantities(Sheet& sheet, const wiring::WindowData& window);
+
+// The message a window gives for a fault, naming the blamed control by its label.
+std::string faultMessage(const CalcFault& fault, const ui::WindowDef& window);
+
+// A number in a step as the fields show numbers (RealText).
+std::string sheetNumber(double value);
+
+// A step as one line of text: "h0 = h − a = 120 − 20 = 100 mm（note）"; the sentence of a branch or
+// a message as it is. Both renderers write steps with it.
+std::string stepText(const SheetStep& step);
+
+// What a calculation writes its sheet into. Every call appends; a calculation reports its inputs
+// when it reads them and its steps as they run, so a fault leaves the steps up to it.
+class SheetRecorder {
+public:
+    // A fresh sheet for the next run, stamped with the program and the time; the row and member
+    // of a batch sheet are kept.
+    void begin(std::string_view title, std::string_view calculation);
+
+    void input(std::string_view name, std::string_view symbol, std::string_view value, std::string_view unit);
+    // An input read from a control, or a result written to one: the window's wiring names it.
+    void input(std::string_view control, std::string_view value);
+    void result(std::string_view control, std::string_view value);
+    // A strength or area a list pick set: the list, the entry it shows, and the value used.
+    void picked(std::string_view list, std::string_view entry, std::string_view symbol, double value,
+                std::string_view unit);
+    void step(std::string_view symbol, std::string_view formula, std::string_view substituted, std::string_view value,
+              std::string_view unit, std::string_view note = {});
+    void branch(std::string_view sentence);
+    void message(std::string_view text);
+    void result(std::string_view name, std::string_view symbol, std::string_view value, std::string_view unit);
+    void section(const SheetSection& section);
+    void fault(std::string_view message);
+
+    // Steps a list pick computes for the next run (the shear's Vcb): what is recorded from here to
+    // the next begin() opens that run's sheet, replacing what an earlier pick recorded.
+    void beginCarried();
+
+    // Whether the sheet holds a run: begin() was called since construction or clear().
+    bool hasSheet() const { return started_; }
+    // How many runs have begun: a handler that began none has no fault to record.
+    int runs() const { return runs_; }
+    const Sheet& sheet() const { return sheet_; }
+    Sheet& sheet() { return sheet_; }
+    void clear();
+
+private:
+    Sheet& target();
+
+    Sheet sheet_;
+    Sheet carried_;
+    bool carrying_ = false;
+    bool started_ = false;
+    int runs_ = 0;
+};
+
+// Reads a control with `read` (strictValue, leadingValue, ...) and, when a sheet is being
+// recorded, records the value used as an input; a control read again is recorded once.
+template <typename Read> Checked readInput(const Fields& fields, Read read, std::string_view control)
+{
+    const Checked value = read(fields, control);
+    if (SheetRecorder* sheet = fields.sheetRecorder())
+        sheet->input(control, sheetNumber(value.value()));
+    return value;
+}
+
+// Writes a result into its control and, when a sheet is being recorded, records it as shown.
+inline void showResult(Fields& fields, std::string_view control, std::string_view text)
+{
+    fields.setText(control, text);
+    if (SheetRecorder* sheet = fields.sheetRecorder())
+        sheet->result(control, text);
+}
+
+} // namespace zentorra

@@ -1,0 +1,31 @@
+#pragma once
+
+// Calculation sheets on paper, with Qt: A4 pages numbered at the foot, real text in a Chinese face
+// that the PDF embeds, the sketch as vector lines. The same painting serves a PDF file, a printer
+// and the print preview.
+
+#include <memory>
+#include <string>
+
+#include "book.h"
+#include "core/sheet.h"
+
+class QPagedPaintDevice;
+class QString;
+
+namespace zentorra::sheet {
+
+// Paints the sheet on `device`, starting on its current page; used by the print preview.
+void paintSheet(const Sheet& sheet, QPagedPaintDevice& device);
+
+// Writes the sheet as an A4 PDF at `path`; on failure returns false with `error`, and leaves no file.
+bool writeSheetPdf(const Sheet& sheet, const QString& path, std::string& error);
+
+// The PDF format of books, one file at `path`. Needs a QGuiApplication (see ensureGuiApplication).
+std::unique_ptr<BookFormat> pdfBook(std::string path);
+
+// Creates the application object that fonts and painting need, offscreen, when the program has none;
+// a program that only writes files calls it before its first PDF.
+void ensureGuiApplication();
+
+} // namespace zentorra::sheet

@@ -1,0 +1,55 @@
+#pragma once
+
+// The section sketch as drawing primitives on paper, in millimetres with y pointing down: the
+// outline to scale, the bars, and the dimensions with their texts placed so that they stay apart
+// for any proportions. Both renderers draw these primitives and nothing else, so the HTML and the
+// PDF sketch are the same drawing.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/sheet.h"
+
+namespace zentorra::sheet {
+
+struct Point {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+struct SketchLine {
+    Point from;
+    Point to;
+    bool thin = true;    // dimension and extension lines; false: an edge of the section
+    bool dashed = false; // the flange depth of a section whose flange width is not known
+};
+
+struct SketchText {
+    Point centre; // the middle of the text's box
+    std::string text;
+    bool vertical = false; // turned a quarter left, reading upwards
+};
+
+struct SketchBar {
+    Point centre;
+    double radius = 0.0;
+};
+
+struct Sketch {
+    double width = 0.0;         // mm
+    double height = 0.0;        // mm
+    double textHeight = 2.8;    // mm: the size of every text (about 8 pt)
+    std::vector<Point> outline; // the section's edge, a closed polygon
+    std::vector<SketchLine> lines;
+    std::vector<SketchBar> bars;
+    std::vector<SketchText> texts;
+};
+
+// The drawing of a section, or nothing when its width or height is not a positive number.
+std::optional<Sketch> layoutSketch(const SheetSection& section);
+
+// The width a text takes at the sketch's text height, mm: an estimate good enough to keep texts apart.
+double textWidth(const std::string& utf8, double textHeight);
+
+} // namespace zentorra::sheet

@@ -1,0 +1,149 @@
+// The batch command's calculation book: one sheet per row of every fixture, the CSV answer the same
+// byte for byte, the member column copied, and a book that cannot be written or has no table to
+// come from said so without a file left behind.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "cli/batch.h"
+
+namespace zentorra::batch {
+namespace {
+
+struct Answer {
+    int status;
+    std::string out;
+    std::string error;
+};
+
+Answer run(std::vector<std::string> args, std::string_view input = {})
+{
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    StringSource source(input);
+    StringSink sink;
+    Answer answer;
+    answer.status = runCommand(views, source, sink, answer.error);
+    answer.out = sink.text;
+    return answer;
+}
+
+std::string read(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::size_t count(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+class BatchSheets : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ =
+            std::filesystem::temp_directory_path() / ("zentorra-sheets-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(BatchSheets, EveryFixtureGivesOneSheetPerRowAndTheSameAnswer)
+{
+    for (const char* calc : {"slab", "beam", "beam-given", "flange", "tbeam", "shear"}) {
+        SCOPED_TRACE(calc);
+        const std::string table = std::string(ZENTORRA_FIXTURES) + "/batch_" + calc + ".csv";
+        const std::filesystem::path book = dir_ / (std::string(calc) + ".html");
+        const Answer plain = run({calc, table});
+        const Answer withBook = run({calc, table, "--sheets", book.string()});
+        ASSERT_EQ(plain.status, kExitDone) << plain.error;
+        ASSERT_EQ(withBook.status, kExitDone) << withBook.error;
+        EXPECT_EQ(withBook.out, plain.out);
+
+        // The rows of the answer, read as CSV: a quoted cell may hold a line end.
+        std::size_t rows = 0;
+        StringSource answer(plain.out);
+        CsvReader reader(answer);
+        while (reader.next() == CsvReader::Status::Record)
+            ++rows;
+        const std::string html = read(book);
+        EXPECT_EQ(count(html, "<section class=\"sheet\""), rows - 1); // the header is no row
+        EXPECT_EQ(count(html, "<tr><td><a href=\"#row-"), rows - 1);
+        // A row that stopped shows its message, in the contents and on its sheet alike.
+        EXPECT_EQ(count(html, "<td>中止："), count(html, "<p class=\"fault\">"));
+    }
+}
+
+TEST_F(BatchSheets, TheMemberColumnIsCopiedAndNamesTheSheet)
+{
+    const std::filesystem::path book = dir_ / "book.html";
+    const std::string table = "member,h,a,m,C1,C2\n"
+                              "B-1 <top>,120,20,10,C20,I\n"
+                              "B-2,150,35,80,C20,I\n"
+                              "B-3,100,15,8,C25,X\n";
+    const Answer answer = run({"slab", "-", "--sheets", book.string()}, table);
+    ASSERT_EQ(answer.status, kExitDone) << answer.error;
+    EXPECT_EQ(answer.out, "member,h,a,m,C1,C2,y,r,x,fault\n"
+                          "B-1 <top>,120,20,10,C20,I,0.1,0.947,502,\n"
+                          "B-2,150,35,80,C20,I,0.604,,,invalid-argument\n"
+                          "B-3,100,15,8,C25,X,,,,bad-input\n");
+    const std::string html = read(book);
+    EXPECT_NE(html.find("<td><a href=\"#row-1\">1</a></td><td>B-1 &lt;top&gt;</td><td>完成</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td>B-2</td><td>中止：截面承载力不足（计算系数过大，无法开方），请加大截面或提高砼标号。"),
+              std::string::npos);
+    EXPECT_NE(html.find("<td>B-3</td><td>中止：表中列表或截面类型的单元格不对应任何选项"), std::string::npos);
+    EXPECT_NE(html.find("第 2 行　构件：B-2"), std::string::npos);
+    // The steps of the row that stopped end where it stopped.
+    const std::size_t second = html.find("id=\"row-2\"");
+    const std::string sheet = html.substr(second, html.find("id=\"row-3\"") - second);
+    EXPECT_NE(sheet.find("= 0.604（截取三位小数）"), std::string::npos);
+    EXPECT_EQ(sheet.find("γs ="), std::string::npos);
+}
+
+TEST_F(BatchSheets, ABookItCannotWriteOrATableItCannotUseLeavesNoFile)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        std::string error;
+    };
+    const std::string book = (dir_ / "book.html").string();
+    const Case cases[] = {
+        {"no book named", {"slab", "--sheets"}, "m\n1\n", "--sheets takes one BOOK"},
+        {"two books", {"slab", "--sheets", book, "--sheets", book}, "m\n1\n", "--sheets takes one BOOK"},
+        {"neither html nor pdf",
+         {"slab", "--sheets", (dir_ / "book.txt").string()},
+         "m\n1\n",
+         "ending in .html or .pdf"},
+        {"a folder that does not exist",
+         {"slab", "--sheets", (dir_ / "none" / "b.html").string()},
+         "m\n1\n",
+         "cannot write the book"},
+        {"an unusable table", {"slab", "--sheets", book}, "m,q\n1,2\n", "unknown column"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = run(c.args, c.input);
+        EXPECT_EQ(answer.status, kExitUnusable);
+        EXPECT_NE(answer.error.find(c.error), std::string::npos) << answer.error;
+        EXPECT_TRUE(std::filesystem::is_empty(dir_));
+    }
+}
+
+} // namespace
+} // namespace zentorra::batch

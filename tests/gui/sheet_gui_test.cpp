@@ -1,0 +1,145 @@
+// The 计算书 menu of a window: disabled before a calculation, then the preview opens and the sheet
+// exports as PDF and HTML, carrying what the window shows; a fault's message reaches the sheet.
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QPrintPreviewDialog>
+#include <QTemporaryDir>
+
+#include "gui_support.h"
+#include "ui/sheet_menu.h"
+
+namespace zentorra::testing_gui {
+namespace {
+
+class SheetMenuTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        ui::setSaveFileNameHandler([this](QWidget*, const QString&, const QString& suggested, const QString&) {
+            suggestions.push_back(suggested);
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        ui::setSaveFileNameHandler({});
+        GuiTest::TearDown();
+    }
+
+    // The slab window and the 计算书 menu of its bar.
+    ui::SheetMenu& slabWithMenu()
+    {
+        ui::Form& form = open("单向板", "ban");
+        auto* bar = form.findChild<QMenuBar*>();
+        EXPECT_NE(bar, nullptr);
+        QStringList titles;
+        for (QAction* action : bar->actions())
+            titles << action->text();
+        EXPECT_EQ(titles, (QStringList{QStringLiteral("文件"), QStringLiteral("编辑"), QStringLiteral("计算书")}));
+        auto* menu = bar->findChild<ui::SheetMenu*>();
+        EXPECT_NE(menu, nullptr);
+        return *menu;
+    }
+
+    void calculate(ui::Form& form, const char* moment)
+    {
+        type(form, "h", "120");
+        type(form, "a", "20");
+        type(form, "m", moment);
+        pick(form, "C1", 0);
+        pick(form, "C2", 0);
+        click(form, "计算");
+    }
+
+    static QByteArray read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder;
+    QString answer;
+    std::vector<QString> suggestions;
+};
+
+TEST_F(SheetMenuTest, EntriesWaitForACalculation)
+{
+    ui::SheetMenu& menu = slabWithMenu();
+    for (QAction* action : {menu.previewAction(), menu.exportPdfAction(), menu.exportHtmlAction()})
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    EXPECT_EQ(menu.previewAction()->shortcut(), QKeySequence(QKeySequence::Print));
+
+    ui::Form& form = *program->window("ban")->form();
+    pick(form, "C1", 0); // a list pick is no calculation
+    EXPECT_FALSE(menu.exportPdfAction()->isEnabled());
+    calculate(form, "10");
+    for (QAction* action : {menu.previewAction(), menu.exportPdfAction(), menu.exportHtmlAction()})
+        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+}
+
+TEST_F(SheetMenuTest, PreviewOpensWithoutBlockingAndExportsCarryTheWindowsNumbers)
+{
+    ui::SheetMenu& menu = slabWithMenu();
+    ui::Form& form = *program->window("ban")->form();
+    calculate(form, "10");
+
+    menu.previewAction()->trigger();
+    auto* preview = form.findChild<QPrintPreviewDialog*>(QStringLiteral("sheetPreview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    preview->close();
+
+    answer = folder.filePath(QStringLiteral("slab.pdf"));
+    menu.exportPdfAction()->trigger();
+    const QByteArray pdf = read(answer);
+    EXPECT_TRUE(pdf.startsWith("%PDF")) << pdf.left(20).toStdString();
+    ASSERT_FALSE(suggestions.empty());
+    EXPECT_TRUE(suggestions.back().contains(QStringLiteral("单向板配筋计算书-"))) << suggestions.back().toStdString();
+    EXPECT_TRUE(suggestions.back().endsWith(QStringLiteral(".pdf")));
+
+    answer = folder.filePath(QStringLiteral("slab.html"));
+    menu.exportHtmlAction()->trigger();
+    const std::string html = read(answer).toStdString();
+    for (const std::string& shown : {text(form, "y"), text(form, "r"), text(form, "x")})
+        EXPECT_NE(html.find("<td class=\"value\">" + shown + "</td>"), std::string::npos) << shown;
+    EXPECT_NE(html.find("<td>设计荷载值</td><td>M</td><td class=\"value\">10</td><td>kN·m</td>"), std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<td>砼标号 C20</td><td>fc</td><td class=\"value\">10</td><td>N/mm²</td>"), std::string::npos);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SheetMenuTest, ACancelledDialogWritesNothingAndAFaultReachesTheSheet)
+{
+    ui::SheetMenu& menu = slabWithMenu();
+    ui::Form& form = *program->window("ban")->form();
+    calculate(form, "80"); // αs 0.604: the root of a negative number
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(form.sheets().sheet().fault, messages.front());
+
+    answer.clear();
+    menu.exportHtmlAction()->trigger();
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+
+    answer = folder.filePath(QStringLiteral("fault.html"));
+    menu.exportHtmlAction()->trigger();
+    const std::string html = read(answer).toStdString();
+    EXPECT_NE(html.find("计算中止：" + messages.front()), std::string::npos);
+}
+
+TEST_F(SheetMenuTest, AFileThatCannotBeWrittenIsSaidInAMessage)
+{
+    ui::SheetMenu& menu = slabWithMenu();
+    calculate(*program->window("ban")->form(), "10");
+    answer = folder.filePath(QStringLiteral("no-such-folder/slab.pdf"));
+    menu.exportPdfAction()->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find("无法写入文件"), std::string::npos);
+}
+
+} // namespace
+} // namespace zentorra::testing_gui

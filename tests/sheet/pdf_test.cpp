@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sheet/pdf.h"
+#include "sheet_example.h"
+
+namespace zentorra::sheet {
+namespace {
+
+using testing::doublyReinforcedBeam;
+using testing::faultedSlab;
+
+// The standard output of a poppler tool run on `pdf`.
+std::string run(const std::string& tool, const std::string& arguments, const std::filesystem::path& pdf)
+{
+    const std::string command = tool + " " + arguments + " '" + pdf.string() + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while (pipe && (n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
+        out.append(buffer.data(), n);
+    return out;
+}
+
+std::string pdfText(const std::filesystem::path& pdf)
+{
+    run(ZENTORRA_PDFTOTEXT, "-layout -enc UTF-8", pdf);
+    std::FILE* in = std::fopen((pdf.parent_path() / (pdf.stem().string() + ".txt")).c_str(), "rb");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while (in && (n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0)
+        out.append(buffer.data(), n);
+    if (in)
+        std::fclose(in);
+    return out;
+}
+
+// pdftotext keeps or drops the blanks between Chinese and Latin text as the glyph widths suggest:
+// texts are compared without blanks and line ends.
+std::string squeezed(const std::string& text)
+{
+    std::string out;
+    for (const char c : text)
+        if (c != ' ' && c != '\n')
+            out += c;
+    return out;
+}
+
+bool holds(const std::string& text, const std::string& part)
+{
+    return squeezed(text).find(squeezed(part)) != std::string::npos;
+}
+
+std::string toolBeside(const char* name)
+{
+    return (std::filesystem::path(ZENTORRA_PDFTOTEXT).parent_path() / name).string();
+}
+
+class PdfTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zentorra-pdf-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        if (!std::getenv("KEEP"))
+            std::filesystem::remove_all(dir_);
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(PdfTest, TheTextReadsBackWithTheChineseTheNumbersAndTheUnits)
+{
+    const std::filesystem::path path = dir_ / "beam.pdf";
+    std::string error;
+    ASSERT_TRUE(writeSheetPdf(doublyReinforcedBeam(), QString::fromStdString(path.string()), error)) << error;
+
+    const std::string text = pdfText(path);
+    for (const char* part :
+         {"矩形梁配筋计算书（工况一）", "水工混凝土结构设计规范 SL/T 191-96", "1 设计资料", "弯矩设计值", "kN·m",
+          "N/mm²", "h0 = h − a = 500 − 35 = 465 mm", "αs = 0.4624 ≥ 0.399，按双筋截面设计", "3 计算结果",
+          "受拉钢筋面积", "3446", "mm²", "第 1 页 共 1 页", "b=250", "a′=35"})
+        EXPECT_TRUE(holds(text, part)) << part << "\n" << text;
+
+    // The Chinese face travels with the file, as does every other.
+    const std::string fonts = run(toolBeside("pdffonts"), "", path);
+    EXPECT_NE(fonts.find("UMing"), std::string::npos) << fonts;
+    const std::size_t embedded = fonts.find("emb");
+    ASSERT_NE(embedded, std::string::npos) << fonts;
+    const std::size_t column = embedded - fonts.rfind('\n', embedded) - 1;
+    std::size_t lineStart = fonts.find('\n', fonts.find("\n---") + 1) + 1;
+    for (; lineStart < fonts.size(); lineStart = fonts.find('\n', lineStart) + 1) {
+        if (fonts.find('\n', lineStart) == std::string::npos)
+            break;
+        EXPECT_EQ(fonts.substr(lineStart + column, 3), "yes") << fonts;
+    }
+    EXPECT_NE(run(toolBeside("pdfinfo"), "", path).find("A4"), std::string::npos);
+}
+
+TEST_F(PdfTest, AFaultedRunShowsTheMessageInsteadOfResults)
+{
+    const std::filesystem::path path = dir_ / "slab.pdf";
+    std::string error;
+    ASSERT_TRUE(writeSheetPdf(faultedSlab(), QString::fromStdString(path.string()), error)) << error;
+    const std::string text = pdfText(path);
+    EXPECT_TRUE(holds(text, "计算中止：截面承载力不足")) << text;
+    EXPECT_EQ(text.find("名称 "), text.rfind("名称 ")) << "one table only: the design data";
+}
+
+TEST_F(PdfTest, ALongSheetRunsOverNumberedPages)
+{
+    Sheet sheet = doublyReinforcedBeam();
+    for (int i = 0; i < 80; ++i)
+        sheet.steps.push_back(sheet.steps[1]);
+    const std::filesystem::path path = dir_ / "long.pdf";
+    std::string error;
+    ASSERT_TRUE(writeSheetPdf(sheet, QString::fromStdString(path.string()), error)) << error;
+    const std::string text = pdfText(path);
+    EXPECT_TRUE(holds(text, "第 1 页 共 3 页")) << text;
+    EXPECT_TRUE(holds(text, "第 3 页 共 3 页"));
+    EXPECT_TRUE(holds(text, "受拉钢筋面积"));
+}
+
+TEST_F(PdfTest, ABookHasItsContentsFirstWithPagesMembersAndFaults)
+{
+    const std::filesystem::path path = dir_ / "book.pdf";
+    BookWriter book(pdfBook(path.string()), "计算书");
+    std::string error;
+    for (int row = 1; row <= 40; ++row) {
+        Sheet sheet = row % 10 == 0 ? faultedSlab() : doublyReinforcedBeam();
+        sheet.row = row;
+        sheet.member = "构件 B" + std::to_string(row);
+        ASSERT_TRUE(book.add(sheet, error)) << error;
+    }
+    ASSERT_TRUE(book.finish(error)) << error;
+
+    const std::string info = run(toolBeside("pdfinfo"), "", path);
+    // 40 rows take two contents pages, then one page per sheet.
+    EXPECT_NE(info.find("Pages:           42"), std::string::npos) << info;
+    const std::string text = pdfText(path);
+    EXPECT_LT(text.find("目录"), text.find("矩形梁配筋计算书（工况一）"));
+    EXPECT_TRUE(holds(text, "1 构件 B1 完成 3"));
+    EXPECT_TRUE(holds(text, "10 构件 B10 中止：截面承载力不足"));
+    EXPECT_TRUE(holds(text, "第 3 页 共 42 页"));
+    EXPECT_TRUE(holds(text, "构件：构件 B40"));
+}
+
+TEST_F(PdfTest, AFileThatCannotBeWrittenSaysSo)
+{
+    std::string error;
+    EXPECT_FALSE(writeSheetPdf(faultedSlab(), QString::fromStdString((dir_ / "none" / "x.pdf").string()), error));
+    EXPECT_FALSE(error.empty());
+    BookWriter book(pdfBook((dir_ / "none" / "book.pdf").string()), "计算书");
+    ASSERT_TRUE(book.add(faultedSlab(), error));
+    EXPECT_FALSE(book.finish(error));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "none"));
+}
+
+// One worked example per calculation through the batch command's PDF book.
+TEST_F(PdfTest, TheBatchBookOfEachCalculationCarriesInputsResultsAndTheBranch)
+{
+    struct Case {
+        const char* calc;
+        const char* table;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {"slab",
+         "member,h,a,m,C1,C2\nS1,120,20,10,C20,I\n",
+         {"板的厚度 h 120 mm", "设计荷载值 M 10 kN·m", "= 0.947（截取三位小数）", "配筋面积 As 502 mm²"}},
+        {"beam",
+         "h,b,ass,asss,m,C1,C2\n500,250,35,35,250,C20,I\n",
+         {"梁宽 b 250 mm", "αs = 0.4624 ≥ 0.399，按双筋截面设计", "受拉区配筋 As 3446 mm²", "a′=35"}},
+        {"beam-given",
+         "h,b,ass,asss,at,m,C1,C2\n500,250,35,35,600,70,C20,I\n",
+         {"已知受压区配筋 A′s 600 mm²", "< 2a′ = 70，对受压钢筋合力点取矩", "受拉区配筋 As 775.193798449612 mm²"}},
+        {"flange",
+         "h,b,hf,l,ass,asss,section\n600,250,100,6000,35,35,T\n",
+         {"T形独立梁", "≥ 0.1", "bf = min(bf1, bf2) = min(2000, 1450) = 1450 mm", "bf=1450"}},
+        {"tbeam",
+         "h,b,hf,bf,l,ass,asss,m,C1,C2\n600,250,80,600,6000,35,35,500,C25,II\n",
+         {"Mf = 315 ≤ M = 500，二类T形截面", "As 3379 mm²", "Mu2 316.25 kN·m"}},
+        {"shear",
+         "b,h,hf,ass,v,c1,C3,c5,c4\n250,500,0,35,150,C20,I,8,是\n",
+         {"剪力值 V 150 kN", "hw / b = 1.86 ≤ 4，属于一般梁计算", "需按计算配置箍筋", "箍筋间距 s 204 mm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.calc);
+        const std::filesystem::path table = dir_ / (std::string(c.calc) + ".csv");
+        const std::filesystem::path book = dir_ / (std::string(c.calc) + ".pdf");
+        std::FILE* out = std::fopen(table.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fputs(c.table, out);
+        std::fclose(out);
+        const std::string command = std::string(ZENTORRA_BATCH) + " " + c.calc + " '" + table.string() +
+                                    "' --sheets '" + book.string() + "' > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string text = pdfText(book);
+        for (const std::string& part : c.parts)
+            EXPECT_TRUE(holds(text, part)) << part << "\n" << text;
+    }
+}
+
+} // namespace
+} // namespace zentorra::sheet
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    zentorra::sheet::ensureGuiApplication();
+    return RUN_ALL_TESTS();
+}
