@@ -9,15 +9,20 @@
 #include "platform.h"
 #include "sheets.h"
 #ifdef ZENTORRA_PDF_BOOKS
-#include "sheet/pdf.h"
-#endif
+#include <QGuiApplication>
+#include <memory>
 
-#ifdef ZENTORRA_PDF_BOOKS
+#include "sheet/pdf.h"
+
 namespace {
+// Where main keeps the application a PDF book brings up, so that it ends before main returns.
+std::unique_ptr<QGuiApplication>* application = nullptr;
+
 // Qt comes up only here, for a PDF book: a table without one never starts it.
 std::unique_ptr<zentorra::sheet::BookFormat> pdfBooks(std::string path)
 {
-    zentorra::sheet::ensureGuiApplication();
+    if (application && !*application)
+        *application = zentorra::sheet::makeGuiApplication();
     return zentorra::sheet::pdfBook(std::move(path));
 }
 } // namespace
@@ -26,6 +31,8 @@ std::unique_ptr<zentorra::sheet::BookFormat> pdfBooks(std::string path)
 int main(int argc, char** argv)
 {
 #ifdef ZENTORRA_PDF_BOOKS
+    std::unique_ptr<QGuiApplication> pdfApplication;
+    application = &pdfApplication;
     zentorra::batch::setPdfBookFactory(pdfBooks);
 #endif
     std::string error;

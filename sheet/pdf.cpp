@@ -436,10 +436,8 @@ std::unique_ptr<BookFormat> pdfBook(std::string path)
     return std::make_unique<PdfBook>(std::move(path));
 }
 
-void ensureGuiApplication()
+std::unique_ptr<QGuiApplication> makeGuiApplication()
 {
-    if (QGuiApplication::instance())
-        return;
     // Writing files needs no display, and must not fail for want of one; nor does the program's
     // standard error want Qt's remarks about the desktop it does not use.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -450,11 +448,10 @@ void ensureGuiApplication()
     static int argc = 1;
     static char name[] = "zentorra";
     static char* argv[] = {name, nullptr};
-    // Never destroyed: it must outlive every painter, down to the program's last static.
-    static QGuiApplication* application = new QGuiApplication(argc, argv);
-    (void)application;
+    auto application = std::make_unique<QGuiApplication>(argc, argv);
     // The application takes the user's locale; the numbers this program writes do not.
     std::setlocale(LC_NUMERIC, "C");
+    return application;
 }
 
 } // namespace zentorra::sheet

@@ -10,6 +10,7 @@
 #include "book.h"
 #include "core/sheet.h"
 
+class QGuiApplication;
 class QPagedPaintDevice;
 class QString;
 
@@ -21,11 +22,11 @@ void paintSheet(const Sheet& sheet, QPagedPaintDevice& device);
 // Writes the sheet as an A4 PDF at `path`; on failure returns false with `error`, and leaves no file.
 bool writeSheetPdf(const Sheet& sheet, const QString& path, std::string& error);
 
-// The PDF format of books, one file at `path`. Needs a QGuiApplication (see ensureGuiApplication).
+// The PDF format of books, one file at `path`. Needs a QGuiApplication (see makeGuiApplication).
 std::unique_ptr<BookFormat> pdfBook(std::string path);
 
-// Creates the application object that fonts and painting need, offscreen, when the program has none;
-// a program that only writes files calls it before its first PDF.
-void ensureGuiApplication();
+// The application object that fonts and painting need, offscreen, for a program that only writes
+// files; the caller keeps it until its last PDF is written and ends it before main returns.
+std::unique_ptr<QGuiApplication> makeGuiApplication();
 
 } // namespace zentorra::sheet

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QString>
 #include <array>
 #include <cstdio>
@@ -220,6 +221,6 @@ TEST_F(PdfTest, TheBatchBookOfEachCalculationCarriesInputsResultsAndTheBranch)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    zentorra::sheet::ensureGuiApplication();
+    const std::unique_ptr<QGuiApplication> application = zentorra::sheet::makeGuiApplication();
     return RUN_ALL_TESTS();
 }
