@@ -23,18 +23,10 @@
 #include "cli/batch.h"
 #include "cli/encoding.h"
 #include "core/numeric.h"
+#include "fixture.h"
 
 namespace zentorra::batch {
 namespace {
-
-std::string fixture(const std::string& name)
-{
-    std::ifstream file(std::string(ZENTORRA_FIXTURES) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(file) << name;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 struct TableRun {
     int status;
@@ -287,8 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "line 1: unknown column \"hf\" for beam (its columns: h b ass asss m at C1 C2 "
                      "compression-steel member)",
                      ""},
-        UnusableCase{"the T-beam window has no shear force", "tbeam", "section,v\nT\n",
-                     "line 1: unknown column \"v\" for tbeam (its columns: h b hf bf l ass asss m C1 C2 section member)", ""},
+        UnusableCase{
+            "the T-beam window has no shear force", "tbeam", "section,v\nT\n",
+            "line 1: unknown column \"v\" for tbeam (its columns: h b hf bf l ass asss m C1 C2 section member)", ""},
         UnusableCase{"calc twice", "slab", "calc,m,calc\n", "line 1: column \"calc\" appears twice", ""},
         UnusableCase{"a name with a line end and a tab, shown escaped", "slab", "\"h\nb\",\"\tx\x1b\"\n",
                      "line 1: unknown column \"h\\nb\" for slab (its columns: h a m C1 C2 member)", ""},

@@ -12,18 +12,10 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "fixture.h"
 
 namespace zentorra::batch {
 namespace {
-
-std::string fixture(const std::string& name)
-{
-    std::ifstream file(std::string(ZENTORRA_FIXTURES) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(file) << name;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 // Hands out at most `piece` bytes per read, so that reads end anywhere, inside a line end too.
 class PieceSource : public ByteSource {

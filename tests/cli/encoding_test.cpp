@@ -11,21 +11,13 @@
 
 #include "cli/batch.h"
 #include "cli/encoding.h"
+#include "fixture.h"
 
 namespace zentorra::batch {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr const char* kNoConverter = "this system has no GB18030 converter (Wine lacks code page 54936)";
-
-std::string fixture(const std::string& name)
-{
-    std::ifstream file(std::string(ZENTORRA_FIXTURES) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(file) << name;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 // A pipe: a few bytes at a time, in pieces of changing length, and no second reading.
 class PipeSource : public ByteSource {
