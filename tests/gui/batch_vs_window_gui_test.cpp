@@ -132,17 +132,6 @@ std::string joined(const std::vector<std::string>& lines)
 
 class BatchAgainstWindow : public GuiTest {
 protected:
-    // A new run of the program, so that the row meets its window object as first created.
-    void restartProgram()
-    {
-        program.reset();
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        messages.clear();
-        program = std::make_unique<ui::Program>();
-        program->showMenu();
-    }
-
     static int entryIndex(ui::Form& form, const std::string& list, const std::string& entry)
     {
         auto* combo = qobject_cast<QComboBox*>(form.control(list));

@@ -49,6 +49,17 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // A new run of the program: every window object is created anew, as at start.
+    void restartProgram()
+    {
+        program.reset();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        messages.clear();
+        program = std::make_unique<ui::Program>();
+        program->showMenu();
+    }
+
     ui::Form& menu() { return *program->menu().form(); }
 
     // Opens a calculation window with its menu button, as the user does.

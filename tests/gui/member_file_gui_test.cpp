@@ -131,16 +131,6 @@ protected:
         QSettings().remove(QStringLiteral("recentFiles"));
     }
 
-    void restartProgram()
-    {
-        program.reset();
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        messages.clear();
-        program = std::make_unique<ui::Program>();
-        program->showMenu();
-    }
-
     ui::MemberFile& member(const std::string& window) { return program->window(window)->member(); }
 
     // Typed, then picked, as a file opens: the load type computes with the fields.
