@@ -98,6 +98,13 @@ public:
         }
         picks_.resize(lists_.size());
         chosen_.resize(groups_.size());
+        // The per-row loops visit only the columns of their kind.
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (columns_[i].role == Role::Field)
+                fieldColumns_.push_back(i);
+            else if (columns_[i].role == Role::List || columns_[i].role == Role::OptionGroup)
+                choiceColumns_.push_back(i);
+        }
     }
 
     void run(const CsvRecord& row, CsvWriter& out) override
@@ -109,7 +116,7 @@ public:
         std::fill(picks_.begin(), picks_.end(), ListMatcher::kNotPicked);
         std::fill(chosen_.begin(), chosen_.end(), ListMatcher::kNotPicked);
         bool bad = false;
-        for (std::size_t i = 0; i < columns_.size(); ++i) {
+        for (const std::size_t i : choiceColumns_) {
             const Column& column = columns_[i];
             if (column.role == Role::List) {
                 picks_[column.index] = lists_[column.index].matcher.match(row[i]);
@@ -138,12 +145,10 @@ public:
         try {
             for (const auto load : loads_)
                 load(variables, window_, -1);
-            for (std::size_t i = 0; i < columns_.size(); ++i) {
+            for (const std::size_t i : fieldColumns_) {
                 const Column& column = columns_[i];
-                if (column.role != Role::Field)
-                    continue;
                 if (column.place >= 0)
-                    window_.setTextAt(column.place, row[i]);
+                    window_.lendTextAt(column.place, row[i]); // the row outlives the calculation
                 else
                     window_.setText(column.name, row[i]);
             }
@@ -155,7 +160,7 @@ public:
                 if (pick < 0)
                     continue;
                 const List& list = lists_[k];
-                window_.setTextAt(list.place, list.entries[static_cast<std::size_t>(pick)]);
+                window_.lendTextAt(list.place, list.entries[static_cast<std::size_t>(pick)]);
                 if (list.click)
                     list.click(variables, window_, pick);
             }
@@ -174,7 +179,7 @@ public:
         for (const Output& output : outputs_) {
             switch (output.role) {
             case OutputRole::Control:
-                out.cell(output.place >= 0 ? std::string_view(window_.textAt(output.place)) : "");
+                out.cell(output.place >= 0 ? window_.textAt(output.place) : "");
                 break;
             case OutputRole::Printed:
                 out.cell(joinLines(window_.printed()));
@@ -238,6 +243,8 @@ private:
     std::vector<List> lists_;
     std::vector<Group> groups_;
     std::vector<Column> columns_;
+    std::vector<std::size_t> fieldColumns_;  // indices of the Field columns
+    std::vector<std::size_t> choiceColumns_; // indices of the List and OptionGroup columns
     std::vector<Output> outputs_;
     std::vector<int> picks_;
     std::vector<int> chosen_;

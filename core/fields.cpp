@@ -1,6 +1,7 @@
 #include "fields.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace zentorra {
 
@@ -65,6 +66,33 @@ Checked readShownValue(const Fields& fields, std::string_view control)
     return Checked(readControl<double>(fields, control, tryLeadingShownReal), control);
 }
 
+namespace {
+
+// Control names are a few bytes long: a byte loop beats a call to memcmp.
+bool sameBytes(const char* a, const char* b, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// A name's length with its first and last two bytes, spread by a multiplicative hash: the names
+// of one window differ there ("Label20", "Label21", "Text1").
+std::uint64_t contentHash(std::string_view name)
+{
+    std::uint64_t key = name.size();
+    if (!name.empty()) {
+        const auto byte = [&](std::size_t i) {
+            return static_cast<std::uint64_t>(static_cast<unsigned char>(name[i]));
+        };
+        key |= byte(0) << 16 | byte(name.size() - 1) << 24 | byte(name.size() >= 2 ? name.size() - 2 : 0) << 32;
+    }
+    return key * 0x9E3779B97F4A7C15ull;
+}
+
+} // namespace
+
 MemoryFields::MemoryFields(std::map<std::string, std::string, std::less<>> texts)
 {
     for (auto& [name, text] : texts)
@@ -76,92 +104,142 @@ MemoryFields::MemoryFields(std::span<const ui::Control> controls)
     for (const ui::Control& c : controls) {
         if (c.kind == ui::Kind::Line || c.kind == ui::Kind::Picture)
             continue;
-        slots_.push_back(
-            Slot{c.name, headOf(c.name), c.kind, c.text, c.selected, std::string(c.text), c.selected, false, false});
+        if (c.kind == ui::Kind::Option)
+            options_.push_back(static_cast<int>(slots_.size()));
+        slots_.push_back(Slot{c.name, c.kind, c.text, c.selected, ShownText(c.text), c.selected, false, 0});
     }
-}
-
-std::uint64_t MemoryFields::headOf(std::string_view name)
-{
-    // Up to seven bytes of the name and its length in the eighth: control names are a few bytes
-    // long, so this one number mostly is the name.
-    std::uint64_t head = std::min<std::size_t>(name.size(), 255);
-    const std::size_t n = std::min<std::size_t>(name.size(), 7);
-    for (std::size_t i = 0; i < n; ++i)
-        head |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * (i + 1));
-    return head;
-}
-
-bool MemoryFields::names(const Slot& slot, std::string_view control, std::uint64_t head)
-{
-    if (slot.head != head)
-        return false;
-    if (control.size() <= 7)
-        return true;
-    return slot.name == control;
+    changed_.resize(slots_.size());
+    if (slots_.empty())
+        return;
+    // A quarter full at most, so that a probe mostly stops at the first or second entry. The
+    // first slot of a name comes first in its probe sequence, so it is the one found.
+    std::size_t size = 16;
+    while (size < 4 * slots_.size())
+        size *= 2;
+    byContent_.assign(size, 0);
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        std::size_t at = contentHash(slots_[i].name) >> (64 - std::countr_zero(size));
+        while (byContent_[at] != 0)
+            at = (at + 1) & (size - 1);
+        byContent_[at] = static_cast<std::uint16_t>(i + 1);
+    }
 }
 
 void MemoryFields::open()
 {
-    for (const int place : changed_) {
-        Slot& slot = slots_[static_cast<std::size_t>(place)];
-        slot.text.assign(slot.openingText);
+    for (std::size_t i = 0; i < changedCount_; ++i) {
+        Slot& slot = slots_[static_cast<std::size_t>(changed_[i])];
+        slot.text.lend(slot.openingText);
         slot.selected = slot.openingSelected;
         slot.changed = false;
-        slot.written = false;
+        slot.writtenAt = 0;
     }
-    changed_.clear();
-    written_.clear();
+    changedCount_ = 0;
+    writes_ = 0;
     if (!strays_.empty())
         strays_.clear();
-    printed_.clear();
-    messages_.clear();
+    recycle(printed_);
+    recycle(messages_);
+}
+
+// Literals of one file lie a few bytes apart: a multiplicative hash spreads them.
+inline std::size_t MemoryFields::rememberedIndex(const char* data)
+{
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data));
+    return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> (64 - kRememberedBits));
+}
+
+// Inline in this file: every read and write by name of a calculation starts with it. It calls
+// nothing, so that a by-name call that finds its slot here saves no registers: the rest is in
+// functions it ends by calling.
+inline const MemoryFields::Slot* MemoryFields::remembered(std::string_view control) const
+{
+    const Remembered& entry = remembered_[rememberedIndex(control.data())];
+    if (entry.data != control.data() || entry.size != control.size())
+        return nullptr;
+    // The text at an address may change (a string reused for another name), so the bytes are
+    // checked, unless the name is the very text of the table, which never changes.
+    const Slot& slot = slots_[static_cast<std::size_t>(entry.place)];
+    if (slot.name.data() == control.data() || sameBytes(slot.name.data(), control.data(), control.size()))
+        return &slot;
+    return nullptr;
+}
+
+[[gnu::noinline]] int MemoryFields::findByContent(std::string_view control) const
+{
+    if (byContent_.empty())
+        return -1;
+    const std::size_t mask = byContent_.size() - 1;
+    for (std::size_t at = contentHash(control) >> (64 - std::countr_zero(byContent_.size()));; at = (at + 1) & mask) {
+        const int place = static_cast<int>(byContent_[at]) - 1;
+        if (place < 0)
+            return -1;
+        if (slots_[static_cast<std::size_t>(place)].name == control) {
+            remembered_[rememberedIndex(control.data())] =
+                Remembered{control.data(), static_cast<std::uint32_t>(control.size()), place};
+            return place;
+        }
+    }
 }
 
 int MemoryFields::find(std::string_view control) const
 {
-    if (slots_.empty())
-        return -1;
-    const std::uint64_t head = headOf(control);
-    // Literals of one file lie a few bytes apart: a multiplicative hash spreads them.
-    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(control.data()));
-    Remembered& remembered = remembered_[(address * 0x9E3779B97F4A7C15ull) >> 56];
-    // A hit is checked against the name, since the text at an address may change.
-    if (remembered.data == control.data() && remembered.place >= 0 &&
-        names(slots_[static_cast<std::size_t>(remembered.place)], control, head))
-        return remembered.place;
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        if (names(slots_[i], control, head)) {
-            remembered = Remembered{control.data(), static_cast<int>(i)};
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    if (const Slot* slot = remembered(control))
+        return static_cast<int>(slot - slots_.data());
+    return findByContent(control);
 }
 
-void MemoryFields::touch(Slot& slot)
+inline void MemoryFields::touch(Slot& slot)
 {
     if (!slot.changed) {
         slot.changed = true;
-        changed_.push_back(static_cast<int>(&slot - slots_.data()));
+        changed_[changedCount_++] = static_cast<int>(&slot - slots_.data());
     }
 }
 
 void MemoryFields::setTextAt(int place, std::string_view text)
 {
     Slot& slot = slots_[static_cast<std::size_t>(place)];
-    touch(slot);
-    if (!slot.written) {
-        slot.written = true;
-        written_.push_back(slot.name);
+    if (slot.writtenAt == 0) {
+        slot.writtenAt = ++writes_;
+        touch(slot);
     }
-    slot.text.assign(text);
+    slot.text.copy(text);
+}
+
+void MemoryFields::lendTextAt(int place, std::string_view text)
+{
+    Slot& slot = slots_[static_cast<std::size_t>(place)];
+    if (slot.writtenAt == 0) {
+        slot.writtenAt = ++writes_;
+        touch(slot);
+    }
+    slot.text.lend(text);
+}
+
+std::vector<std::string> MemoryFields::written() const
+{
+    std::vector<std::pair<std::uint32_t, std::string_view>> writes;
+    for (std::size_t i = 0; i < changedCount_; ++i) {
+        const Slot& slot = slots_[static_cast<std::size_t>(changed_[i])];
+        if (slot.writtenAt != 0)
+            writes.emplace_back(slot.writtenAt, slot.name);
+    }
+    for (const auto& [name, stray] : strays_)
+        if (stray.writtenAt != 0)
+            writes.emplace_back(stray.writtenAt, name);
+    std::sort(writes.begin(), writes.end());
+    std::vector<std::string> names;
+    for (const auto& write : writes)
+        names.emplace_back(write.second);
+    return names;
 }
 
 void MemoryFields::clearOtherOptions(const void* keep)
 {
-    for (Slot& other : slots_) {
-        if (&other != keep && other.kind == ui::Kind::Option && other.selected) {
+    for (const int place : options_) {
+        Slot& other = slots_[static_cast<std::size_t>(place)];
+        if (&other != keep && other.selected) {
             touch(other);
             other.selected = false;
         }
@@ -176,46 +254,94 @@ void MemoryFields::setSelectedAt(int place, bool selected)
     Slot& slot = slots_[static_cast<std::size_t>(place)];
     if (selected && slot.kind == ui::Kind::Option)
         clearOtherOptions(&slot);
-    touch(slot);
-    slot.selected = selected;
+    // A slot not changed since open() holds its opening choice; setting that again changes nothing.
+    if (slot.selected != selected) {
+        touch(slot);
+        slot.selected = selected;
+    }
+}
+
+void MemoryFields::addLine(std::vector<std::string>& lines, std::string_view line)
+{
+    if (spareLines_.empty()) {
+        lines.emplace_back(line);
+        return;
+    }
+    lines.push_back(std::move(spareLines_.back()));
+    spareLines_.pop_back();
+    lines.back().assign(line);
+}
+
+void MemoryFields::recycle(std::vector<std::string>& lines)
+{
+    for (std::string& line : lines)
+        spareLines_.push_back(std::move(line));
+    lines.clear();
+}
+
+// Out of the by-name calls, which then need no registers saved for the map on their hot path.
+[[gnu::noinline]] const MemoryFields::Stray* MemoryFields::findStray(std::string_view control) const
+{
+    const auto it = strays_.find(control);
+    return it == strays_.end() ? nullptr : &it->second;
+}
+
+[[gnu::noinline]] MemoryFields::Stray& MemoryFields::strayToWrite(std::string_view control)
+{
+    auto it = strays_.find(control);
+    if (it == strays_.end())
+        it = strays_.emplace(std::string(control), Stray{}).first;
+    return it->second;
 }
 
 std::string MemoryFields::text(std::string_view control) const
 {
     const int place = find(control);
     if (place >= 0)
-        return slots_[static_cast<std::size_t>(place)].text;
-    const auto it = strays_.find(control);
-    return it == strays_.end() ? std::string() : it->second.text;
+        return std::string(slots_[static_cast<std::size_t>(place)].text.view());
+    const Stray* const stray = findStray(control);
+    return stray ? stray->text : std::string();
 }
 
 bool MemoryFields::viewText(std::string_view control, std::string_view& text) const
 {
-    const int place = find(control);
-    if (place >= 0) {
-        text = slots_[static_cast<std::size_t>(place)].text;
+    if (const Slot* slot = remembered(control)) {
+        text = slot->text.view();
         return true;
     }
-    const auto it = strays_.find(control);
-    text = it == strays_.end() ? std::string_view() : std::string_view(it->second.text);
+    return viewTextByContent(control, text);
+}
+
+[[gnu::noinline]] bool MemoryFields::viewTextByContent(std::string_view control, std::string_view& text) const
+{
+    const int place = findByContent(control);
+    if (place >= 0) {
+        text = slots_[static_cast<std::size_t>(place)].text.view();
+        return true;
+    }
+    const Stray* const stray = findStray(control);
+    text = stray ? std::string_view(stray->text) : std::string_view();
     return true;
 }
 
 void MemoryFields::setText(std::string_view control, std::string_view text)
 {
-    const int place = find(control);
+    if (const Slot* slot = remembered(control))
+        return setTextAt(static_cast<int>(slot - slots_.data()), text);
+    setTextByContent(control, text);
+}
+
+[[gnu::noinline]] void MemoryFields::setTextByContent(std::string_view control, std::string_view text)
+{
+    const int place = findByContent(control);
     if (place >= 0) {
         setTextAt(place, text);
         return;
     }
-    auto it = strays_.find(control);
-    if (it == strays_.end())
-        it = strays_.emplace(std::string(control), Stray{}).first;
-    it->second.text.assign(text);
-    if (!it->second.written) {
-        it->second.written = true;
-        written_.push_back(it->first);
-    }
+    Stray& stray = strayToWrite(control);
+    stray.text.assign(text);
+    if (stray.writtenAt == 0)
+        stray.writtenAt = ++writes_;
 }
 
 bool MemoryFields::isSelected(std::string_view option) const
@@ -223,8 +349,8 @@ bool MemoryFields::isSelected(std::string_view option) const
     const int place = find(option);
     if (place >= 0)
         return slots_[static_cast<std::size_t>(place)].selected;
-    const auto it = strays_.find(option);
-    return it != strays_.end() && it->second.selected;
+    const Stray* const stray = findStray(option);
+    return stray && stray->selected;
 }
 
 void MemoryFields::setSelected(std::string_view option, bool selected)
@@ -234,12 +360,10 @@ void MemoryFields::setSelected(std::string_view option, bool selected)
         setSelectedAt(place, selected);
         return;
     }
-    auto it = strays_.find(option);
-    if (it == strays_.end())
-        it = strays_.emplace(std::string(option), Stray{}).first;
+    Stray& stray = strayToWrite(option);
     if (selected)
-        clearOtherOptions(&it->second);
-    it->second.selected = selected;
+        clearOtherOptions(&stray);
+    stray.selected = selected;
 }
 
 } // namespace zentorra

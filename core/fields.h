@@ -67,6 +67,10 @@ Checked readShownValue(const Fields& fields, std::string_view control);
 // rebuilding. A name the table does not hold is kept as any text: built without a table (or from
 // a map of texts) it holds whatever it is given. Selecting one option button clears the window's
 // other options, as a click does, since the options of one window form one group.
+//
+// The batch runs a calculation through this class millions of times, so the calls a calculation
+// makes on every row (finding a control by name, viewing and setting its text) are kept to a
+// few instructions, and the strings of one row keep their buffers for the next.
 class MemoryFields : public Fields {
 public:
     MemoryFields() = default;
@@ -78,8 +82,11 @@ public:
 
     // The place of a table control, or -1; the by-place calls skip the name lookup.
     int find(std::string_view control) const;
-    const std::string& textAt(int place) const { return slots_[static_cast<std::size_t>(place)].text; }
+    std::string_view textAt(int place) const { return slots_[static_cast<std::size_t>(place)].text.view(); }
     void setTextAt(int place, std::string_view text);
+    // setTextAt without a copy: the control shows the caller's bytes, which must stay as they are
+    // until open() or the next write to that control (a table cell during its row, a constant).
+    void lendTextAt(int place, std::string_view text);
     void setSelectedAt(int place, bool selected);
 
     std::string text(std::string_view control) const override;
@@ -87,9 +94,9 @@ public:
     void setText(std::string_view control, std::string_view text) override;
     bool isSelected(std::string_view option) const override;
     void setSelected(std::string_view option, bool selected) override;
-    void printLine(std::string_view line) override { printed_.emplace_back(line); }
-    void clearPrinted() override { printed_.clear(); }
-    void message(std::string_view text) override { messages_.emplace_back(text); }
+    void printLine(std::string_view line) override { addLine(printed_, line); }
+    void clearPrinted() override { recycle(printed_); }
+    void message(std::string_view text) override { addLine(messages_, text); }
     SheetRecorder* sheetRecorder() const override { return recorder_; }
 
     // Where the calculations run on this window record their sheets; nullptr (the default): nowhere.
@@ -98,47 +105,102 @@ public:
     const std::vector<std::string>& printed() const { return printed_; }
     const std::vector<std::string>& messages() const { return messages_; }
     // Controls whose text was set since construction or open(), in the order of their first write.
-    std::vector<std::string> written() const { return {written_.begin(), written_.end()}; }
+    std::vector<std::string> written() const;
 
 private:
+    // The text a control shows: a view of bytes that outlive it (its opening text in the table, a
+    // lent text) or of its own copy, whose buffer is kept from row to row. A copy or move of it
+    // views its own copy where the original viewed the original's.
+    class ShownText {
+    public:
+        explicit ShownText(std::string_view lent) : view_(lent) {}
+        ShownText(const ShownText& other) : owned_(other.owned_), view_(other.owns() ? owned_ : other.view_) {}
+        ShownText(ShownText&& other) noexcept : view_(other.view_)
+        {
+            const bool owns = other.owns();
+            owned_ = std::move(other.owned_);
+            if (owns)
+                view_ = owned_;
+        }
+        ShownText& operator=(ShownText other) noexcept
+        {
+            const bool owns = other.owns();
+            owned_.swap(other.owned_);
+            view_ = owns ? std::string_view(owned_) : other.view_;
+            return *this;
+        }
+
+        std::string_view view() const { return view_; }
+        void lend(std::string_view text) { view_ = text; }
+        void copy(std::string_view text)
+        {
+            owned_.assign(text);
+            view_ = owned_;
+        }
+
+    private:
+        bool owns() const { return view_.data() == owned_.data(); }
+
+        std::string owned_;
+        std::string_view view_;
+    };
+
     struct Slot {
         std::string_view name;
-        std::uint64_t head; // headOf(name)
         ui::Kind kind;
         std::string_view openingText;
         bool openingSelected;
-        std::string text;
+        ShownText text;
         bool selected;
-        bool changed;
-        bool written;
+        bool changed;            // text or choice may differ from the opening one; listed in changed_
+        std::uint32_t writtenAt; // the first write since open() it had, counting from 1; 0: none
     };
     // A name outside the table; an option button unless only its text was set.
     struct Stray {
         std::string text;
         bool selected = false;
-        bool written = false;
+        std::uint32_t writtenAt = 0;
     };
 
-    static std::uint64_t headOf(std::string_view name);
-    static bool names(const Slot& slot, std::string_view control, std::uint64_t head);
+    static std::size_t rememberedIndex(const char* data);
+    const Slot* remembered(std::string_view control) const;
+    bool viewTextByContent(std::string_view control, std::string_view& text) const;
+    void setTextByContent(std::string_view control, std::string_view text);
+    const Stray* findStray(std::string_view control) const;
+    Stray& strayToWrite(std::string_view control);
+    int findByContent(std::string_view control) const;
     void touch(Slot& slot);
     void clearOtherOptions(const void* keep);
+    // Lines kept in `lines`, in a buffer left by an earlier row where there is one.
+    void addLine(std::vector<std::string>& lines, std::string_view line);
+    void recycle(std::vector<std::string>& lines);
 
     // The handlers name their controls with string literals, whose addresses never change: a
-    // name met before is found again by its address and one comparison, without a search.
+    // name met before is found again by its address, its length and a check of its bytes.
     struct Remembered {
         const char* data = nullptr;
+        std::uint32_t size = ~std::uint32_t{0}; // with no data: an unused entry never matches
         int place = -1;
     };
-    static constexpr std::size_t kRemembered = 256; // the hash keeps the top 8 bits
-    mutable std::array<Remembered, kRemembered> remembered_{};
+    // A window's handlers use a few dozen literals: with this many entries two that are used on
+    // every row seldom share one, which would cost both a search on every row.
+    static constexpr int kRememberedBits = 10;
+    mutable std::array<Remembered, std::size_t{1} << kRememberedBits> remembered_{};
+
+    // Every slot by a hash of its name's length and end bytes, with linear probing: places + 1,
+    // 0 for an empty entry. Names met by an address not yet remembered are found here.
+    std::vector<std::uint16_t> byContent_;
 
     std::vector<Slot> slots_;
-    std::vector<int> changed_; // places of the slots changed since open()
+    std::vector<int> options_; // places of the option buttons
+    // Places of the slots changed since open(): each is listed once, so it never outgrows the slots.
+    std::vector<int> changed_;
+    std::size_t changedCount_ = 0;
+    std::uint32_t writes_ = 0; // first writes since open()
     std::map<std::string, Stray, std::less<>> strays_;
     std::vector<std::string> printed_;
     std::vector<std::string> messages_;
-    std::vector<std::string_view> written_; // slot names and stray keys, both stable
+    std::vector<std::string> spareLines_; // buffers of lines cleared, for the next ones
     SheetRecorder* recorder_ = nullptr;
 };
 
