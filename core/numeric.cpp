@@ -1,6 +1,7 @@
 #include "numeric.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -148,28 +149,60 @@ constexpr int kRealDigits = 15; // significant digits of a double's text
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The fixed-point digits of a magnitude from 1E-4 up to 1E+15 when at most 15 of them name it
-// exactly as a double: the integer `digits` with `decimals` of them after the point, the fewest
-// that do. Such a decimal lies within half a unit of the last place of the value, so it is the
-// value's 15-digit rounding (normal doubles lie closer together than 15-digit decimals). Each try
-// is proved by one exact division. Most design values have a few decimals and take this way; a
-// value with more, such as 1/3, costs the tries up to kShortDecimals and goes the long way.
-constexpr int kShortDecimals = 7;
-
-bool shortFixedDigits(double magnitude, std::uint64_t& digits, int& decimals)
+// The digits of a magnitude rounded to `significant` (at most 15) digits, when one multiplication
+// by an exact power of ten proves them and they are written in fixed-point form: the integer
+// `digits`, trailing zeros dropped, with `decimals` of them after the point. Most values take
+// this way; the rest (the fixed-point range left or nearly left, a power of ten beyond the exact
+// ones, a value too near a rounding boundary) go the long way.
+//
+// With the leading digit's power of ten e, the product x·10^k for k = significant − 1 − e lies in
+// [10^(significant−1), 10^significant), below 2^50, where the product as rounded is within 2^-4
+// of the exact one; when its fraction is farther than that from one half, rounding it to an
+// integer rounds the exact product, and that integer is the value's rounding.
+bool roundedFixedDigits(double magnitude, int significant, std::uint64_t& digits, int& decimals)
 {
-    for (int k = 0; k <= kShortDecimals; ++k) {
-        const double scaled = magnitude * kPowersOfTen[k];
-        if (scaled >= 1e15)
-            return false;
-        const double whole = std::nearbyint(scaled);
-        if (whole / kPowersOfTen[k] == magnitude) {
-            digits = static_cast<std::uint64_t>(whole);
-            decimals = k;
+    // Whole numbers of up to `significant` digits, frequent among results, are their own digits.
+    if (magnitude < kPowersOfTen[significant]) {
+        const auto whole = static_cast<std::uint64_t>(magnitude);
+        if (static_cast<double>(whole) == magnitude) {
+            digits = whole;
+            decimals = 0;
             return true;
         }
     }
-    return false;
+    // The leading digit's power of ten from the binary exponent: floor(e2·log10 2) is it or one less.
+    const int binaryExponent = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7ff) - 1023;
+    int k = significant - 1 - ((binaryExponent * 78913) >> 18);
+    const double upper = kPowersOfTen[significant];
+    if (k < 0 || k > 22)
+        return false;
+    double scaled = magnitude * kPowersOfTen[k];
+    if (scaled >= upper) {
+        if (--k < 0)
+            return false;
+        scaled = magnitude * kPowersOfTen[k];
+    }
+    // The leading digit's power, significant − 1 − k, must be one the fixed-point form takes
+    // (-4 to 14), and the exact product must lie well inside the range, so that rounding does
+    // not carry it out.
+    const int leadingPower = significant - 1 - k;
+    if (leadingPower < -4 || leadingPower > 14 || scaled < kPowersOfTen[significant - 1] + 1 || scaled >= upper - 1)
+        return false;
+    const auto whole = static_cast<std::uint64_t>(scaled);       // its floor, as it is positive
+    const double fraction = scaled - static_cast<double>(whole); // exact
+    if (std::fabs(fraction - 0.5) <= 0.0625)
+        return false;
+    digits = whole + (fraction > 0.5 ? 1 : 0);
+    decimals = k;
+    // At most 14 trailing zeros: dropped 8, 4, 2 and 1 at a time, each at most once.
+    for (const int zeros : {8, 4, 2, 1}) {
+        const auto power = static_cast<std::uint64_t>(kPowersOfTen[zeros]);
+        if (decimals >= zeros && digits % power == 0) {
+            digits /= power;
+            decimals -= zeros;
+        }
+    }
+    return true;
 }
 
 // Decimal digits of a finite non-zero value rounded to `significant` digits, trailing zeros
@@ -270,29 +303,34 @@ std::string numberText(double value, int significant, std::string_view separator
     const double magnitude = std::fabs(value);
     std::uint64_t fixedDigits = 0;
     int decimals = 0;
-    if (significant == kRealDigits && magnitude >= 1e-4 && magnitude < 1e15 &&
-        shortFixedDigits(magnitude, fixedDigits, decimals)) {
-        if (value < 0)
-            *p++ = '-';
-        else if (positiveMark)
-            *p++ = positiveMark;
-        char digitText[24];
-        const char* const digitEnd = std::to_chars(digitText, digitText + sizeof digitText, fixedDigits).ptr;
-        const int count = static_cast<int>(digitEnd - digitText);
-        if (decimals == 0)
-            return std::string(text, std::copy(static_cast<const char*>(digitText), digitEnd, p));
-        std::string result(text, p);
-        result.reserve(result.size() + static_cast<std::size_t>(std::max(count, decimals + 1)) + 1 + separator.size());
-        if (count > decimals) {
-            result.append(digitText, static_cast<std::size_t>(count - decimals));
-        } else {
-            result += '0';
+    // Written from the end of `text` backwards, which a separator of up to 12 bytes fits: 15
+    // digits and a sign, or a sign, "0", the separator and 18 decimals.
+    if (separator.size() <= 12 && roundedFixedDigits(magnitude, significant, fixedDigits, decimals)) {
+        char* const end = text + sizeof text;
+        char* q = end;
+        // The decimals, zeros before the digits where they are fewer: the digits run out as 0.
+        for (int i = 0; i < decimals; ++i) {
+            *--q = static_cast<char>('0' + fixedDigits % 10);
+            fixedDigits /= 10;
         }
-        result.append(separator);
-        if (count < decimals)
-            result.append(static_cast<std::size_t>(decimals - count), '0');
-        result.append(digitEnd - std::min(count, decimals), digitEnd);
-        return result;
+        if (decimals > 0) {
+            if (separator.size() == 1) {
+                *--q = separator.front();
+            } else {
+                q -= separator.size();
+                std::copy(separator.begin(), separator.end(), q);
+            }
+        }
+        // The whole part, "0" when there is none.
+        do {
+            *--q = static_cast<char>('0' + fixedDigits % 10);
+            fixedDigits /= 10;
+        } while (fixedDigits != 0);
+        if (value < 0)
+            *--q = '-';
+        else if (positiveMark)
+            *--q = positiveMark;
+        return std::string(q, end);
     }
 
     const RoundedDecimal r = roundDecimal(value, significant);

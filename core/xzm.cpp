@@ -200,23 +200,26 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
                     n(shear) + "×1000 / (" + n(fc) + "×" + n(width) + "×" + n(effectiveDepth) + ")", n(sectionRatio),
                     "");
     bool tooSmall = false;
-    std::string test;
+    std::string test; // the sentence of the sheet, made only when one is recorded
     switch (sectionClass) {
     case SectionClass::Ordinary:
         tooSmall = sectionRatio > 0.25;
-        test = "V / (fc·b·h0) = " + n(sectionRatio) + (tooSmall ? " > 0.25" : " ≤ 0.25");
+        if (sheet)
+            test = "V / (fc·b·h0) = " + n(sectionRatio) + (tooSmall ? " > 0.25" : " ≤ 0.25");
         break;
     case SectionClass::Intermediate: {
         const Checked limitFactor = 14 - effectiveDepth / width;
         const Checked reduced = sectionRatio / limitFactor;
         tooSmall = reduced > 0.025;
-        test = "V / (fc·b·h0) / (14 − h0/b) = " + n(sectionRatio) + " / " + n(limitFactor) + " = " + n(reduced) +
-               (tooSmall ? " > 0.025" : " ≤ 0.025");
+        if (sheet)
+            test = "V / (fc·b·h0) / (14 − h0/b) = " + n(sectionRatio) + " / " + n(limitFactor) + " = " + n(reduced) +
+                   (tooSmall ? " > 0.025" : " ≤ 0.025");
         break;
     }
     case SectionClass::ThinWeb:
         tooSmall = sectionRatio > 0.2;
-        test = "V / (fc·b·h0) = " + n(sectionRatio) + (tooSmall ? " > 0.2" : " ≤ 0.2");
+        if (sheet)
+            test = "V / (fc·b·h0) = " + n(sectionRatio) + (tooSmall ? " > 0.2" : " ≤ 0.2");
         break;
     }
     if (sheet)

@@ -785,6 +785,77 @@ TEST_F(NumericRoundTrip, ShortDecimalsAreWrittenAsThemselves)
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
+// The house's fixed-point form of the standard library's rounding of `value` to `digits`
+// significant digits, or nothing where the exponent form is written.
+std::optional<std::string> fixedFormOfRounding(double value, int digits, const std::string& separator)
+{
+    char text[64];
+    const char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1).ptr;
+    std::string_view rounded(text, static_cast<std::size_t>(end - text));
+    const bool negative = rounded.front() == '-';
+    if (negative)
+        rounded.remove_prefix(1);
+    const std::size_t e = rounded.find('e');
+    std::string mantissa;
+    for (const char c : rounded.substr(0, e))
+        if (c != '.')
+            mantissa += c;
+    while (mantissa.size() > 1 && mantissa.back() == '0')
+        mantissa.pop_back();
+    const int exponent = std::stoi(std::string(rounded.substr(e + 1)));
+    if (exponent < -4 || exponent > 14)
+        return std::nullopt;
+    std::string whole = "0";
+    std::string fraction;
+    if (exponent >= 0) {
+        mantissa.resize(std::max(mantissa.size(), static_cast<std::size_t>(exponent) + 1), '0');
+        whole = mantissa.substr(0, static_cast<std::size_t>(exponent) + 1);
+        fraction = mantissa.substr(static_cast<std::size_t>(exponent) + 1);
+    } else {
+        fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
+    }
+    return (negative ? "-" : "") + whole + (fraction.empty() ? "" : separator + fraction);
+}
+
+// Every digit and the form of the text, not only the value it reads back as: design values of
+// any length, powers of ten and their neighbours, with a period and with a longer separator.
+TEST_F(NumericRoundTrip, FixedFormTextsAreTheRoundedDigitsWithoutTrailingZeros)
+{
+    std::mt19937_64 random(0xf1ced'0d19);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> power(-5, 16);
+    std::vector<double> values;
+    for (int i = 0; i < 200000; ++i) {
+        double value = mantissa(random) * std::pow(10.0, power(random));
+        if (i % 4 == 1) // a few decimals, as most design values have
+            value = std::round(value * 1000.0) / 1000.0;
+        values.push_back(value);
+    }
+    for (int k = -5; k <= 16; ++k) {
+        const double power = std::pow(10.0, k);
+        for (const double value : {power, std::nextafter(power, 0.0), std::nextafter(power, 1e300)})
+            values.insert(values.end(), {value, -value, value * 9.99999999999999, value * 9.999999});
+    }
+    for (const std::string separator : {".", "\xd9\xab"}) {
+        setNumberSettings({separator, ""});
+        std::vector<std::string> failures;
+        for (const double value : values) {
+            if (failures.size() == 5)
+                break;
+            if (static_cast<float>(value) == 0.0f) // zero is written "0", whatever its sign
+                continue;
+            const auto real = fixedFormOfRounding(value, 15, separator);
+            if (real && RealText(value) != *real)
+                failures.push_back(exact(value) + " written as " + RealText(value) + ", not " + *real);
+            const auto single = static_cast<float>(value);
+            const auto seven = fixedFormOfRounding(single, 7, separator);
+            if (seven && SingleText(single) != *seven)
+                failures.push_back(exact(single) + " written as " + SingleText(single) + ", not " + *seven);
+        }
+        EXPECT_TRUE(failures.empty()) << failures.front();
+    }
+}
+
 TEST_F(NumericRoundTrip, TheGreatestDoublesAreWrittenBeyondTheRange)
 {
     // Fifteen digits round these above the greatest double, so their text reads as an overflow.
