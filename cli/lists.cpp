@@ -1,27 +1,18 @@
 #include "lists.h"
 
-#include <cstdint>
-
 namespace zentorra::batch {
 
 namespace {
 
-// Up to eight bytes as one number; list cells are a few bytes long.
-std::uint64_t packed(std::string_view text)
-{
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        value |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
-    return value;
-}
-
+// List cells are a few bytes long: a byte loop beats a call to memcmp.
 bool sameText(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
-    if (a.size() <= 8)
-        return packed(a) == packed(b);
-    return a == b;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 } // namespace
@@ -80,6 +71,12 @@ int ListMatcher::match(std::string_view cell) const
     for (const Recent& recent : recent_)
         if (sameText(cell, recent.cell))
             return recent.index;
+    return remember(cell);
+}
+
+// Out of match(), which then saves no registers on its way to a recent cell.
+[[gnu::noinline]] int ListMatcher::remember(std::string_view cell) const
+{
     Recent& slot = recent_[nextRecent_];
     nextRecent_ = (nextRecent_ + 1) % kRecent;
     slot.cell.assign(cell);

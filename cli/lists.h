@@ -34,6 +34,7 @@ public:
     int match(std::string_view cell) const;
 
 private:
+    int remember(std::string_view cell) const;
     int find(std::string_view cell) const;
 
     std::vector<std::string_view> entries_;              // the entries as the list spells them

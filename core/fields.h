@@ -61,6 +61,23 @@ Checked readLeadingValue(const Fields& fields, std::string_view control);
 // A field the running calculation has itself written, read leniently as it is displayed.
 Checked readShownValue(const Fields& fields, std::string_view control);
 
+// Calls `use` with a view of the control's text, made into a string only where the fields cannot
+// lend it as it is.
+template <typename Use> decltype(auto) withText(const Fields& fields, std::string_view control, Use&& use)
+{
+    std::string_view text;
+    if (fields.viewText(control, text))
+        return use(text);
+    const std::string made = fields.text(control);
+    return use(std::string_view(made));
+}
+
+// The control's text into `into`, whose buffer is reused.
+inline void copyText(const Fields& fields, std::string_view control, std::string& into)
+{
+    withText(fields, control, [&](std::string_view text) { into.assign(text); });
+}
+
 // A window held in memory. Built from a controls table, every text box, label and list starts
 // with its opening text and every option button with its opening choice, and open() brings it
 // back to that, touching only the controls that changed, so that a table of many rows costs no

@@ -187,8 +187,17 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
         break;
     }
 
-    if (sectionClass == SectionClass::Ordinary)
-        fields.printLine("ho=" + SpacedText(state.h0) + " " + "砼截面承载力＝" + SpacedText(state.Vcb) + " ");
+    if (sectionClass == SectionClass::Ordinary) {
+        // Made in one buffer: most rows of a table print this line.
+        std::string line;
+        line.reserve(80);
+        line.append("ho=")
+            .append(SpacedText(state.h0))
+            .append(" 砼截面承载力＝")
+            .append(SpacedText(state.Vcb))
+            .append(" ");
+        fields.printLine(line);
+    }
 
     // Design shear force over the capacity of the concrete section fc·b·h0.
     const Checked shear = readInput(fields, readStrictValue, "v"); // V, kN
@@ -257,13 +266,13 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
     saved.h = readStrictInt16(fields, "h");
     saved.hf = readStrictInt16(fields, "hf");
     saved.ass = readStrictInt16(fields, "ass");
-    saved.c1 = fields.text("c1");
-    saved.C2 = fields.text("C2");
-    saved.C3 = fields.text("C3");
-    saved.c4 = fields.text("c4");
-    saved.c5 = fields.text("c5");
+    copyText(fields, "c1", saved.c1);
+    copyText(fields, "C2", saved.C2);
+    copyText(fields, "C3", saved.C3);
+    copyText(fields, "c4", saved.c4);
+    copyText(fields, "c5", saved.c5);
     saved.v = readStrictReal(fields, "v");
-    if (fields.text("tr").empty())
+    if (withText(fields, "tr", [](std::string_view text) { return text.empty(); }))
         showResult(fields, "tr", RealText(kLeastShearSpan));
     saved.tr = readStrictSingle(fields, "tr");
     saved.asb = readStrictInt16(fields, "asb");
