@@ -22,9 +22,10 @@ namespace {
 inline constexpr std::string_view kPrintedColumn = "printed";
 inline constexpr std::string_view kMessageColumn = "message";
 
-std::string joinLines(const std::vector<std::string>& lines)
+// The lines one under the other in `joined`, whose buffer is reused from row to row.
+std::string_view joinLines(const std::vector<std::string>& lines, std::string& joined)
 {
-    std::string joined;
+    joined.clear();
     for (const std::string& line : lines) {
         if (!joined.empty())
             joined += '\n';
@@ -96,6 +97,7 @@ public:
                 output.place = window_.find(name);
             outputs_.push_back(output);
         }
+        cells_.resize(columns_.size());
         picks_.resize(lists_.size());
         chosen_.resize(groups_.size());
         // The per-row loops visit only the columns of their kind.
@@ -109,8 +111,11 @@ public:
 
     void run(const CsvRecord& row, CsvWriter& out) override
     {
-        for (std::size_t i = 0; i < columns_.size(); ++i)
-            out.cell(row[i]);
+        // Each cell is cut out of the record once.
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            cells_[i] = row[i];
+            out.cell(cells_[i]);
+        }
 
         // Every list and option cell must name an entry before anything is computed.
         std::fill(picks_.begin(), picks_.end(), ListMatcher::kNotPicked);
@@ -119,10 +124,10 @@ public:
         for (const std::size_t i : choiceColumns_) {
             const Column& column = columns_[i];
             if (column.role == Role::List) {
-                picks_[column.index] = lists_[column.index].matcher.match(row[i]);
+                picks_[column.index] = lists_[column.index].matcher.match(cells_[i]);
                 bad = bad || picks_[column.index] == ListMatcher::kNoMatch;
             } else if (column.role == Role::OptionGroup) {
-                chosen_[column.index] = groups_[column.index].matcher.match(row[i]);
+                chosen_[column.index] = groups_[column.index].matcher.match(cells_[i]);
                 bad = bad || chosen_[column.index] == ListMatcher::kNoMatch;
             }
         }
@@ -148,9 +153,9 @@ public:
             for (const std::size_t i : fieldColumns_) {
                 const Column& column = columns_[i];
                 if (column.place >= 0)
-                    window_.lendTextAt(column.place, row[i]); // the row outlives the calculation
+                    window_.lendTextAt(column.place, cells_[i]); // the row outlives the calculation
                 else
-                    window_.setText(column.name, row[i]);
+                    window_.setText(column.name, cells_[i]);
             }
             for (std::size_t g = 0; g < groups_.size(); ++g)
                 if (chosen_[g] >= 0)
@@ -182,10 +187,10 @@ public:
                 out.cell(output.place >= 0 ? window_.textAt(output.place) : "");
                 break;
             case OutputRole::Printed:
-                out.cell(joinLines(window_.printed()));
+                out.cell(joinLines(window_.printed(), joined_));
                 break;
             case OutputRole::Message:
-                out.cell(joinLines(window_.messages()));
+                out.cell(joinLines(window_.messages(), joined_));
                 break;
             }
         }
@@ -246,8 +251,10 @@ private:
     std::vector<std::size_t> fieldColumns_;  // indices of the Field columns
     std::vector<std::size_t> choiceColumns_; // indices of the List and OptionGroup columns
     std::vector<Output> outputs_;
+    std::vector<std::string_view> cells_; // of the row being run
     std::vector<int> picks_;
     std::vector<int> chosen_;
+    std::string joined_;
 };
 
 struct CalcColumns {
