@@ -283,55 +283,13 @@ RoundedDecimal roundDecimal(double value, int significant)
     return r;
 }
 
-// The text of a value in the house format. `positiveMark` is written before zero and positive
-// values ('\0' for nothing). Only the string returned is allocated, and not even that when it
-// fits the string's own buffer.
-std::string numberText(double value, int significant, std::string_view separator, char positiveMark)
+// numberText of a value the fixed-point digits do not prove: from the value's shortest digits,
+// in either form. Out of line, so that the common way needs no room for these.
+[[gnu::noinline]] std::string roundedText(double value, int significant, std::string_view separator, char positiveMark)
 {
     char text[48];
     char* p = text;
     char* point = nullptr; // where the decimal separator goes
-
-    // Infinity and NaN never reach a field (every step faults first); they must not crash here.
-    if (value == 0.0 || !std::isfinite(value)) {
-        if (positiveMark)
-            *p++ = positiveMark;
-        *p++ = '0';
-        return std::string(text, p);
-    }
-
-    const double magnitude = std::fabs(value);
-    std::uint64_t fixedDigits = 0;
-    int decimals = 0;
-    // Written from the end of `text` backwards, which a separator of up to 12 bytes fits: 15
-    // digits and a sign, or a sign, "0", the separator and 18 decimals.
-    if (separator.size() <= 12 && roundedFixedDigits(magnitude, significant, fixedDigits, decimals)) {
-        char* const end = text + sizeof text;
-        char* q = end;
-        // The decimals, zeros before the digits where they are fewer: the digits run out as 0.
-        for (int i = 0; i < decimals; ++i) {
-            *--q = static_cast<char>('0' + fixedDigits % 10);
-            fixedDigits /= 10;
-        }
-        if (decimals > 0) {
-            if (separator.size() == 1) {
-                *--q = separator.front();
-            } else {
-                q -= separator.size();
-                std::copy(separator.begin(), separator.end(), q);
-            }
-        }
-        // The whole part, "0" when there is none.
-        do {
-            *--q = static_cast<char>('0' + fixedDigits % 10);
-            fixedDigits /= 10;
-        } while (fixedDigits != 0);
-        if (value < 0)
-            *--q = '-';
-        else if (positiveMark)
-            *--q = positiveMark;
-        return std::string(q, end);
-    }
 
     const RoundedDecimal r = roundDecimal(value, significant);
     if (r.negative)
@@ -375,6 +333,57 @@ std::string numberText(double value, int significant, std::string_view separator
     result.append(separator);
     result.append(point, p);
     return result;
+}
+
+// The text of a value in the house format. `positiveMark` is written before zero and positive
+// values ('\0' for nothing). Only the string returned is allocated, and not even that when it
+// fits the string's own buffer.
+std::string numberText(double value, int significant, std::string_view separator, char positiveMark)
+{
+    char text[48];
+    char* p = text;
+
+    // Infinity and NaN never reach a field (every step faults first); they must not crash here.
+    if (value == 0.0 || !std::isfinite(value)) {
+        if (positiveMark)
+            *p++ = positiveMark;
+        *p++ = '0';
+        return std::string(text, p);
+    }
+
+    const double magnitude = std::fabs(value);
+    std::uint64_t fixedDigits = 0;
+    int decimals = 0;
+    // Written from the end of `text` backwards, which a separator of up to 12 bytes fits: 15
+    // digits and a sign, or a sign, "0", the separator and 18 decimals.
+    if (separator.size() <= 12 && roundedFixedDigits(magnitude, significant, fixedDigits, decimals)) {
+        char* const end = text + sizeof text;
+        char* q = end;
+        // The decimals, zeros before the digits where they are fewer: the digits run out as 0.
+        for (int i = 0; i < decimals; ++i) {
+            *--q = static_cast<char>('0' + fixedDigits % 10);
+            fixedDigits /= 10;
+        }
+        if (decimals > 0) {
+            if (separator.size() == 1) {
+                *--q = separator.front();
+            } else {
+                q -= separator.size();
+                std::copy(separator.begin(), separator.end(), q);
+            }
+        }
+        // The whole part, "0" when there is none.
+        do {
+            *--q = static_cast<char>('0' + fixedDigits % 10);
+            fixedDigits /= 10;
+        } while (fixedDigits != 0);
+        if (value < 0)
+            *--q = '-';
+        else if (positiveMark)
+            *--q = positiveMark;
+        return std::string(q, end);
+    }
+    return roundedText(value, significant, separator, positiveMark);
 }
 
 // The value of a short plain decimal, "[sign]digits[separator digits]" and nothing else, when it
