@@ -75,7 +75,9 @@ void drawCompressionSteel(Fields& fields, Checked topCover)
 
 // The reinforcement ratio in percent of the gross section b·h, from the steel area as shown;
 // `areaFormula` and `areaNumbers` say what the area is made of on the sheet.
-void writeRatio(Checked steelArea, Fields& fields, std::string_view areaFormula, const std::string& areaNumbers)
+// `areaNumbers` makes the numbers of the area for the sheet, only when one is recorded.
+template <typename AreaNumbers>
+void writeRatio(Checked steelArea, Fields& fields, std::string_view areaFormula, AreaNumbers areaNumbers)
 {
     const Checked width = readInput(fields, readStrictValue, "b");
     const Checked perWidth = steelArea / width;
@@ -85,7 +87,7 @@ void writeRatio(Checked steelArea, Fields& fields, std::string_view areaFormula,
     showResult(fields, "p", shownRatio);
     if (SheetRecorder* const sheet = fields.sheetRecorder())
         sheet->step("ρ", std::string(areaFormula) + " / (b·h) × 100",
-                    areaNumbers + " / (" + n(width) + "×" + n(height) + ") × 100", shownRatio, "%");
+                    areaNumbers() + " / (" + n(width) + "×" + n(height) + ") × 100", shownRatio, "%");
 }
 
 using FieldReader = Checked (*)(const Fields&, std::string_view);
@@ -97,7 +99,7 @@ void writeTotalRatio(Fields& fields, FieldReader readCompressionSteel)
     const Checked tensionSteel = readShownValue(fields, "asg");
     const Checked compressionSteel = readCompressionSteel(fields, "ag");
     writeRatio(tensionSteel + compressionSteel, fields, "(As + A′s)",
-               "(" + n(tensionSteel) + " + " + n(compressionSteel) + ")");
+               [&] { return "(" + n(tensionSteel) + " + " + n(compressionSteel) + ")"; });
 }
 
 void SinglyReinforcedDesign(const State& state, Fields& fields)
@@ -129,7 +131,7 @@ void SinglyReinforcedDesign(const State& state, Fields& fields)
     showResult(fields, "Label11", "单筋计算");
 
     const Checked shownTension = readStrictValue(fields, "asg");
-    writeRatio(shownTension, fields, "As", n(shownTension));
+    writeRatio(shownTension, fields, "As", [&] { return n(shownTension); });
 }
 
 // "第一x=" or "第二x=" with the compression zone depth floored to whole mm.
@@ -344,7 +346,7 @@ void designLoadCaseTwo(State& state, Fields& fields)
     showResult(fields, "Label11", depthCaption("第二x=", compressionDepth));
     showResult(fields, "ag", fields.text("at"));
     const Checked shownSteel = readStrictValue(fields, "asg");
-    writeRatio(shownSteel, fields, "As", n(shownSteel));
+    writeRatio(shownSteel, fields, "As", [&] { return n(shownSteel); });
 }
 
 void clearData(Fields& fields)
