@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "ban_controls.h"
 #include "core/fields.h"
 #include "tt_controls.h"
@@ -74,6 +79,113 @@ TEST(MemoryFields, FindsAControlByNameWhateverTheTextHoldingTheName)
     EXPECT_NE(window.find("Label20"), window.find("Label2"));
     EXPECT_EQ(window.find("Label2x"), -1);
     EXPECT_EQ(window.find(""), -1);
+}
+
+// Rows of clicks on option buttons, by name and by place, with a window opened before each row:
+// after every click exactly the choices a click would leave, and the opening ones after open(),
+// two of them chosen at once as a table may open, and a button outside the table in the group.
+TEST(MemoryFields, OptionButtonsFormOneGroupRowAfterRow)
+{
+    const std::array<ui::Control, 4> controls{{
+        {.name = "A", .kind = ui::Kind::Option, .selected = true},
+        {.name = "B", .kind = ui::Kind::Option},
+        {.name = "box", .kind = ui::Kind::TextBox, .text = "7"},
+        {.name = "C", .kind = ui::Kind::Option, .selected = true},
+    }};
+    const std::array<std::string_view, 4> options{"A", "B", "C", "outside"};
+    const std::array<bool, 4> opening{true, false, true, false};
+    MemoryFields window(controls);
+    std::mt19937 random(0x0b7);
+    for (int row = 0; row < 300; ++row) {
+        window.open();
+        std::array<bool, 4> expected = opening;
+        const int clicks = static_cast<int>(random() % 5);
+        for (int click = 0; click < clicks; ++click) {
+            const std::size_t option = random() % options.size();
+            const bool selected = random() % 4 != 0;
+            const int place = window.find(options[option]);
+            if (place >= 0 && random() % 2 == 0)
+                window.setSelectedAt(place, selected);
+            else
+                window.setSelected(options[option], selected);
+            if (selected)
+                expected.fill(false);
+            expected[option] = selected;
+            for (std::size_t k = 0; k < options.size(); ++k)
+                ASSERT_EQ(window.isSelected(options[k]), expected[k]) << "row " << row << ", " << options[k];
+        }
+        EXPECT_EQ(window.text("box"), "7");
+    }
+}
+
+// A name remembered by the address of its text is still checked by length and bytes: the same
+// bytes elsewhere find the control, a shorter name at the same address or a name's tail do not.
+TEST(MemoryFields, ANameIsItsBytesNotItsAddress)
+{
+    MemoryFields window(ui::xzm::kWindow.controls);
+    for (const ui::Control& c : ui::xzm::kWindow.controls) {
+        if (c.kind == ui::Kind::Line || c.kind == ui::Kind::Picture)
+            continue;
+        const int place = window.find(c.name);
+        ASSERT_GE(place, 0) << c.name;
+        EXPECT_EQ(window.find(std::string(c.name)), place) << c.name;
+        EXPECT_EQ(window.textAt(place), c.text) << c.name;
+    }
+    const char buffer[] = "Label20";
+    window.setText(std::string_view(buffer, 7), "属于一般梁计算");
+    EXPECT_EQ(window.text(std::string_view(buffer, 6)), window.text("Label2"));
+    EXPECT_NE(window.text(std::string_view(buffer, 6)), "属于一般梁计算");
+    EXPECT_EQ(window.text(std::string_view(buffer, 7)), "属于一般梁计算");
+    EXPECT_EQ(window.text(std::string("Label20")), "属于一般梁计算");
+    EXPECT_EQ(window.find(std::string_view(buffer + 5, 2)), -1);
+}
+
+// Texts set by copy, lent, or viewed from another control, row after row: each reads as set until
+// the next open(), which brings the opening texts back; a copy or a move of the window keeps its
+// own texts when the original's change; printed lines of any length come out as printed.
+TEST(MemoryFields, TextsOfARowLastUntilTheNextAndCopiesKeepTheirOwn)
+{
+    MemoryFields window(ui::tt::kWindow.controls);
+    const int height = window.find("h");
+    const int sectionClass = window.find("t");
+    ASSERT_GE(height, 0);
+    ASSERT_GE(sectionClass, 0);
+    for (int row = 0; row < 4; ++row) {
+        window.open();
+        const std::string cell = std::to_string(600 + row);
+        const std::string caption = std::string(row % 2 == 0 ? 40 : 3, 'x') + std::to_string(row);
+        window.lendTextAt(height, cell);
+        window.setText("stray", "s");
+        window.setTextAt(sectionClass, caption);
+        window.setText("ml", window.textAt(sectionClass)); // a view of another control's text
+        window.setText("t", window.textAt(sectionClass));  // and of its own
+        window.setText("h", window.text("h") + "0");       // a lent text replaced by a copy
+        window.printLine(std::string(row % 2 == 0 ? 3 : 50, 'p'));
+        window.printLine("second");
+        EXPECT_EQ(window.text("h"), cell + "0");
+        EXPECT_EQ(window.text("t"), caption);
+        EXPECT_EQ(window.text("ml"), caption);
+        EXPECT_EQ(window.written(), (std::vector<std::string>{"h", "stray", "t", "ml"}));
+        EXPECT_EQ(window.printed(), (std::vector<std::string>{std::string(row % 2 == 0 ? 3 : 50, 'p'), "second"}));
+
+        MemoryFields copy = window;
+        window.setText("t", "changed");
+        window.setText("ml", "");
+        EXPECT_EQ(copy.text("t"), caption);
+        EXPECT_EQ(copy.text("ml"), caption);
+        const MemoryFields moved = std::move(copy);
+        EXPECT_EQ(moved.text("t"), caption);
+        EXPECT_EQ(moved.text("h"), cell + "0");
+
+        window.open();
+        EXPECT_EQ(window.text("h"), "");
+        EXPECT_EQ(window.text("t"), "T形梁截面类型");
+        EXPECT_EQ(window.text("ml"), "");
+        EXPECT_EQ(window.text("stray"), "");
+        EXPECT_TRUE(window.written().empty());
+        EXPECT_TRUE(window.printed().empty());
+        EXPECT_EQ(moved.text("t"), caption);
+    }
 }
 
 } // namespace
