@@ -121,7 +121,7 @@ MemoryFields::MemoryFields(std::span<const ui::Control> controls)
         std::size_t at = contentHash(slots_[i].name) >> (64 - std::countr_zero(size));
         while (byContent_[at] != 0)
             at = (at + 1) & (size - 1);
-        byContent_[at] = static_cast<std::uint16_t>(i + 1);
+        byContent_[at] = static_cast<std::uint32_t>(i + 1);
     }
 }
 
@@ -138,8 +138,10 @@ void MemoryFields::open()
     writes_ = 0;
     if (!strays_.empty())
         strays_.clear();
-    recycle(printed_);
-    recycle(messages_);
+    if (!printed_.empty())
+        recycle(printed_);
+    if (!messages_.empty())
+        recycle(messages_);
 }
 
 // Literals of one file lie a few bytes apart: a multiplicative hash spreads them.

@@ -206,7 +206,7 @@ private:
 
     // Every slot by a hash of its name's length and end bytes, with linear probing: places + 1,
     // 0 for an empty entry. Names met by an address not yet remembered are found here.
-    std::vector<std::uint16_t> byContent_;
+    std::vector<std::uint32_t> byContent_;
 
     std::vector<Slot> slots_;
     std::vector<int> options_; // places of the option buttons
