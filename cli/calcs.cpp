@@ -135,6 +135,10 @@ public:
         const int runsBefore = recorder_ ? recorder_->runs() : 0;
         window_.open();
         Variables variables{};
+        // Without a sheet the row's fault is trapped, not thrown: the calculation runs on to its
+        // end with its writes dropped, and the variables it leaves go with the row. A sheet keeps
+        // every step up to the fault, so there the fault is thrown.
+        const FaultTrap trap(!recorder_);
         try {
             for (const auto load : loads_)
                 load(variables, window_, -1);
@@ -158,8 +162,11 @@ public:
                 window_.setTextAt(list.place, list.entries[static_cast<std::size_t>(pick)]);
                 if (list.click)
                     list.click(variables, window_, pick);
+                if (trap.faulted())
+                    break;
             }
-            press_(variables, window_, -1);
+            if (!trap.faulted())
+                press_(variables, window_, -1);
         } catch (const CalcFault& f) {
             fault = faultKindName(f.kind());
             if (recorder_) {
@@ -168,6 +175,8 @@ public:
                 recorder_->fault(faultMessage(f, def_));
             }
         }
+        if (trap.faulted())
+            fault = faultKindName(trap.kind());
         if (recorder_)
             nameQuantities(recorder_->sheet(), windowData_);
 

@@ -24,7 +24,7 @@ template <typename T, typename TryRead> T readControl(const Fields& fields, std:
     // Raised where nothing is left to destroy on the way out: an unwinding that stops to clean up
     // a frame costs as much again.
     if (fault)
-        throw CalcFault(*fault, std::string(control));
+        raiseFault(*fault, control);
     return value;
 }
 
@@ -149,6 +149,8 @@ void MemoryFields::touch(Slot& slot)
 
 void MemoryFields::setTextAt(int place, std::string_view text)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     Slot& slot = slots_[static_cast<std::size_t>(place)];
     touch(slot);
     if (!slot.written) {
@@ -173,6 +175,8 @@ void MemoryFields::clearOtherOptions(const void* keep)
 
 void MemoryFields::setSelectedAt(int place, bool selected)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     Slot& slot = slots_[static_cast<std::size_t>(place)];
     if (selected && slot.kind == ui::Kind::Option)
         clearOtherOptions(&slot);
@@ -208,6 +212,8 @@ void MemoryFields::setText(std::string_view control, std::string_view text)
         setTextAt(place, text);
         return;
     }
+    if (FaultTrap::dropsEffects())
+        return;
     auto it = strays_.find(control);
     if (it == strays_.end())
         it = strays_.emplace(std::string(control), Stray{}).first;
@@ -234,6 +240,8 @@ void MemoryFields::setSelected(std::string_view option, bool selected)
         setSelectedAt(place, selected);
         return;
     }
+    if (FaultTrap::dropsEffects())
+        return;
     auto it = strays_.find(option);
     if (it == strays_.end())
         it = strays_.emplace(std::string(option), Stray{}).first;

@@ -66,7 +66,9 @@ Checked readShownValue(const Fields& fields, std::string_view control);
 // back to that, touching only the controls that changed, so that a table of many rows costs no
 // rebuilding. A name the table does not hold is kept as any text: built without a table (or from
 // a map of texts) it holds whatever it is given. Selecting one option button clears the window's
-// other options, as a click does, since the options of one window form one group.
+// other options, as a click does, since the options of one window form one group. Every change
+// is dropped while a FaultTrap on this thread holds a fault, so that a trapped calculation leaves
+// what a thrown fault would.
 class MemoryFields : public Fields {
 public:
     MemoryFields() = default;
@@ -87,9 +89,21 @@ public:
     void setText(std::string_view control, std::string_view text) override;
     bool isSelected(std::string_view option) const override;
     void setSelected(std::string_view option, bool selected) override;
-    void printLine(std::string_view line) override { printed_.emplace_back(line); }
-    void clearPrinted() override { printed_.clear(); }
-    void message(std::string_view text) override { messages_.emplace_back(text); }
+    void printLine(std::string_view line) override
+    {
+        if (!FaultTrap::dropsEffects())
+            printed_.emplace_back(line);
+    }
+    void clearPrinted() override
+    {
+        if (!FaultTrap::dropsEffects())
+            printed_.clear();
+    }
+    void message(std::string_view text) override
+    {
+        if (!FaultTrap::dropsEffects())
+            messages_.emplace_back(text);
+    }
     SheetRecorder* sheetRecorder() const override { return recorder_; }
 
     // Where the calculations run on this window record their sheets; nullptr (the default): nowhere.

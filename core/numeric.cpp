@@ -19,16 +19,12 @@ NumberSettings& settingsStore()
     return settings;
 }
 
-[[noreturn]] void fault(FaultKind kind)
-{
-    throw CalcFault(kind);
-}
-
-// `value` by reference: it is read after the conversion beside it in the call has set it.
+// `value` by reference: it is read after the conversion beside it in the call has set it, to 0
+// when it faulted.
 template <typename T> T valueOrFault(Fault f, const T& value)
 {
     if (f)
-        fault(*f);
+        raiseFault(*f);
     return value;
 }
 
@@ -592,17 +588,21 @@ double Truncate(double value, int decimals)
     const double scaled = value * scale;
     // Like every other step, a product that leaves the double range is an overflow.
     if (std::isinf(scaled))
-        fault(FaultKind::Overflow);
+        raiseFault(FaultKind::Overflow);
     return std::floor(scaled) / scale;
 }
 
 double Power(double base, double exponent)
 {
-    if (base < 0.0 && std::trunc(exponent) != exponent)
-        fault(FaultKind::InvalidArgument);
+    if (base < 0.0 && std::trunc(exponent) != exponent) {
+        raiseFault(FaultKind::InvalidArgument);
+        return std::numeric_limits<double>::quiet_NaN();
+    }
     // Zero under a negative power is a division of one by zero.
-    if (base == 0.0 && exponent < 0.0)
-        fault(FaultKind::DivisionByZero);
+    if (base == 0.0 && exponent < 0.0) {
+        raiseFault(FaultKind::DivisionByZero);
+        return std::numeric_limits<double>::infinity();
+    }
     // The library's pow is not always correctly rounded and differs between C runtimes; squares
     // and square roots, frequent in the design formulas, must equal the product written out and
     // the exact root on every platform. The root of -0 is 0, not -0.
@@ -614,7 +614,7 @@ double Power(double base, double exponent)
     else
         result = std::pow(base, exponent);
     if (std::isinf(result))
-        fault(FaultKind::Overflow);
+        raiseFault(FaultKind::Overflow);
     return result;
 }
 
