@@ -147,12 +147,10 @@ void EncodingSniffer::feed(std::string_view bytes)
     const std::size_t offset = fed_;
     fed_ += bytes.size();
     if (!sawNonAscii_) {
-        const auto first =
-            std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-        if (first == bytes.end())
+        const std::size_t at = asciiPrefix(bytes);
+        if (at == bytes.size())
             return;
         sawNonAscii_ = true;
-        const auto at = static_cast<std::size_t>(first - bytes.begin());
         nonAsciiAtStart_ = offset + at == 0;
         bytes.remove_prefix(at);
     }
@@ -494,13 +492,18 @@ void DecodingSource::stop()
 
 void DecodingSource::countLines(std::string_view bytes)
 {
-    for (const char c : bytes) {
-        if (c == '\r')
+    if (bytes.empty())
+        return;
+    // Every CR ends a line, and every LF but one right after a CR. Line ends are searched for
+    // rather than every byte looked at, since lines are tens of bytes long.
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
+        if (p == begin ? !lastWasCr_ : p[-1] != '\r')
             ++line_;
-        else if (c == '\n' && !lastWasCr_)
-            ++line_;
-        lastWasCr_ = c == '\r';
-    }
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', end - p))); ++p)
+        ++line_;
+    lastWasCr_ = end[-1] == '\r';
 }
 
 } // namespace zentorra::batch
