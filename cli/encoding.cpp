@@ -327,6 +327,29 @@ DecodingSource::DecodingSource(ByteSource& raw, Encoding encoding) : raw_(raw), 
 
 std::size_t DecodingSource::read(char* buffer, std::size_t size)
 {
+    // A table in UTF-8 with nothing held back is read straight into the caller's buffer and checked
+    // there, instead of being copied twice on its way; all else goes the general way below, which
+    // this hands on to with the same state: a sequence cut off at the end carried, or bad text
+    // owed.
+    if (mode_ == Encoding::Utf8 && outPos_ == out_.size() && carry_.empty() && held_.empty() && !notTextOwed_ &&
+        !done_ && !rawEnded_ && size >= 4) {
+        const std::size_t n = raw_.read(buffer, size);
+        if (n == 0) {
+            rawEnded_ = true;
+        } else {
+            bool invalid = false;
+            const std::size_t valid = validUtf8Prefix(std::string_view(buffer, n), invalid);
+            countLines(std::string_view(buffer, valid));
+            if (invalid)
+                stop();
+            else
+                carry_.assign(buffer + valid, n - valid);
+            if (valid > 0) {
+                delivered_ = true;
+                return valid;
+            }
+        }
+    }
     while (outPos_ == out_.size()) {
         if (notTextOwed_ && size > 0) {
             // Alone, so that the reader has taken every good byte before it asks for this one.

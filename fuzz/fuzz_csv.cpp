@@ -2,7 +2,8 @@
 //
 // Input: the first byte picks how the stream is cut into reads and the longest record allowed;
 // the rest is the table. The reader must end, give the same records and the same error however
-// the bytes arrive, keep an error once it has one, and read back what its writer wrote.
+// the bytes arrive (a byte at a time too, which reads every record the general way), keep an error
+// once it has one, and read back what its writer wrote.
 
 #include <algorithm>
 #include <cstdint>
@@ -111,6 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ChoppedSource chopped(bytes, 1 + (selector & 0x0F));
     require(readAll(chopped, maxRecordBytes, bytes.size()) == reading, "the records do not depend on how bytes arrive");
+
+    // A byte at a time the reader never holds a whole line, so it reads every record the general
+    // way, which a line read in one pass must match.
+    ChoppedSource single(bytes, 1);
+    require(readAll(single, maxRecordBytes, bytes.size()) == reading,
+            "a line read in one pass reads as the general way");
 
     if (reading.error)
         return 0;
