@@ -361,6 +361,55 @@ TEST(Decoding, Utf8ComesThroughOrStopsAtItsLineWhateverThePieces)
     }
 }
 
+// A table whose reading fails part way, wherever that is (inside a character, a CRLF or a quoted
+// cell too) and however the reads before were cut: the command stops unusable, the same way for
+// every cut, and a failure after the last byte names the line after the last row.
+TEST(Decoding, AReadThatFailsStopsTheTableWhereverItFails)
+{
+    class FailingSource : public ByteSource {
+    public:
+        FailingSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
+        std::size_t read(char* buffer, std::size_t size) override
+        {
+            if (bytes_.empty()) {
+                failed_ = true;
+                return 0;
+            }
+            const std::size_t n = std::min({size, piece_, bytes_.size()});
+            std::memcpy(buffer, bytes_.data(), n);
+            bytes_.remove_prefix(n);
+            return n;
+        }
+        bool failed() const override { return failed_; }
+
+    private:
+        std::string_view bytes_;
+        std::size_t piece_;
+        bool failed_ = false;
+    };
+    const std::string table = "m,C1,C2\r\n1,C20,Ⅰ\r\n\"2\",C25,\"I\r\nI\"\r\n3,C30,I\r\n";
+    for (std::size_t failAt = 0; failAt <= table.size(); ++failAt) {
+        CommandRun first;
+        for (const std::size_t piece : {1, 2, 5, 1 << 16}) {
+            FailingSource source(std::string_view(table).substr(0, failAt), piece);
+            StringSink sink;
+            CommandRun run;
+            run.status = runCommand(std::vector<std::string_view>{"slab"}, source, sink, run.error);
+            run.output = sink.text;
+            EXPECT_EQ(run.status, kExitUnusable) << "failing at " << failAt << ", reads of " << piece;
+            if (piece == 1)
+                first = run;
+            EXPECT_EQ(run.output, first.output) << "failing at " << failAt << ", reads of " << piece;
+            EXPECT_EQ(run.error, first.error) << "failing at " << failAt << ", reads of " << piece;
+        }
+        if (failAt == table.size()) {
+            EXPECT_EQ(first.error, "line 6: the input cannot be read further");
+            // The header, three rows, and the line end inside a quoted cell.
+            EXPECT_EQ(std::count(first.output.begin(), first.output.end(), '\n'), 5);
+        }
+    }
+}
+
 // Where the converter on Windows takes its pieces: whole characters by the byte structure alone,
 // a character cut off by the end kept back, and the first byte that fits no character found.
 TEST(Gb18030Structure, SplitsWholeCharactersFromTheRest)
