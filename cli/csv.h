@@ -149,10 +149,17 @@ inline bool isUtf8(std::string_view text, std::size_t& badAt)
     return true;
 }
 
+// 0x80 in each byte of `word` that is zero, and nothing elsewhere.
+inline std::uint64_t zeroBytes(std::uint64_t word)
+{
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
 // The cells of one record, viewed where they are held: a reader's current record, or a row kept
-// among others after it was read. Every cell is followed by one byte that is not its own (the
-// comma or line end it had as written), so that a record read as it stood in the input is held
-// without copying it cell by cell.
+// among others after it was read. A comma follows every cell but the last, which is followed by
+// one byte that is not its own (the line end it had as written, or a comma), so that a record read
+// as it stood in the input is held without copying it cell by cell.
 class CsvRecord {
 public:
     CsvRecord() = default;
@@ -168,6 +175,11 @@ public:
     {
         const std::size_t begin = i == 0 ? begin_ : ends_[i - 1] + 1;
         return std::string_view(text_.data() + begin, ends_[i] - begin);
+    }
+    // All the cells with the commas between them, as they lie.
+    std::string_view joined() const
+    {
+        return size_ == 0 ? std::string_view() : std::string_view(text_.data() + begin_, ends_[size_ - 1] - begin_);
     }
 
 private:
@@ -331,13 +343,6 @@ private:
             bom_ = true;
         else
             append(kBom, matched); // two bytes at most: far below any limit
-    }
-
-    // 0x80 in each byte of `word` that is zero, and nothing elsewhere.
-    static std::uint64_t zeroBytes(std::uint64_t word)
-    {
-        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-        return ~(((word & kLow7) + kLow7) | word | kLow7);
     }
 
     // Bytes the plain-line scan stops at, or notes.
@@ -593,6 +598,14 @@ public:
             anyCell(text);
     }
 
+    // The cells of `row`, as cell() writes them one by one.
+    void cells(const CsvRecord& row)
+    {
+        if (!plainCells(row)) [[unlikely]]
+            for (std::size_t i = 0; i < row.size(); ++i)
+                cell(row[i]);
+    }
+
     void endRecord()
     {
         // A record of one empty cell would be a blank line, which reads as no record at all.
@@ -692,6 +705,45 @@ private:
         ++cellsInRecord_;
         recordHasText_ = recordHasText_ || !text.empty();
         size_ = static_cast<std::size_t>(out - data_.get());
+        return true;
+    }
+
+    // A row's cells lie one after another with a comma between each two (CsvRecord). When none
+    // of them needs quotes, which is so when the commas among them are just those between them and
+    // no byte is a quote or a line end, they are copied in one piece, eight bytes at a time; false,
+    // with nothing written, otherwise.
+    bool plainCells(const CsvRecord& row)
+    {
+        if (row.size() == 0)
+            return true;
+        const std::string_view text = row.joined();
+        // A comma before them, and the last word written whole.
+        if (text.size() + 9 > capacity_ - size_)
+            return false;
+        char* out = data_.get() + size_;
+        *out = ',';
+        out += cellsInRecord_ > 0 ? 1 : 0;
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+        std::size_t commas = 0;
+        for (std::size_t at = 0; at < text.size(); at += 8) {
+            const std::size_t k = std::min<std::size_t>(text.size() - at, 8);
+            std::uint64_t word = loadUpTo8(text.data() + at, k);
+            std::memcpy(out + at, &word, 8);
+            if (k < 8)
+                word |= 0x4141414141414141ull << (8 * k); // letters past the text
+            // Nothing below the comma and nothing above ASCII rules out a quote or a line end.
+            if ((((word - ',' * kOnes) | word) & kHigh) != 0 &&
+                (zeroBytes(word ^ ('"' * kOnes)) | zeroBytes(word ^ ('\n' * kOnes)) |
+                 zeroBytes(word ^ ('\r' * kOnes))) != 0)
+                return false;
+            // The comma bytes, one bit each at the top of its byte, summed by one multiplication.
+            commas += ((zeroBytes(word ^ (',' * kOnes)) >> 7) * kOnes) >> 56;
+        }
+        if (commas != row.size() - 1)
+            return false;
+        cellsInRecord_ += row.size();
+        recordHasText_ = recordHasText_ || text.size() > commas;
+        size_ = static_cast<std::size_t>(out + text.size() - data_.get());
         return true;
     }
 

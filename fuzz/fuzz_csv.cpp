@@ -3,7 +3,7 @@
 // Input: the first byte picks how the stream is cut into reads and the longest record allowed;
 // the rest is the table. The reader must end, give the same records and the same error however
 // the bytes arrive (a byte at a time too, which reads every record the general way), keep an error
-// once it has one, and read back what its writer wrote.
+// once it has one, and read back what its writer wrote, a record written whole as cell by cell.
 
 #include <algorithm>
 #include <cstdint>
@@ -54,6 +54,9 @@ Reading readAll(batch::ByteSource& source, std::size_t maxRecordBytes, std::size
 {
     CsvReader reader(source, maxRecordBytes);
     Reading reading;
+    // Each record written whole, as it is held, and cell by cell.
+    batch::StringSink whole, byCell;
+    batch::CsvWriter wholeWriter(whole), cellWriter(byCell);
     for (;;) {
         const CsvReader::Status status = reader.next();
         if (status == CsvReader::Status::End) {
@@ -85,9 +88,16 @@ Reading readAll(batch::ByteSource& source, std::size_t maxRecordBytes, std::size
                 bytes += 2;
         }
         require(bytes <= maxRecordBytes, "a record, counted as written, stays within its limit");
+        wholeWriter.cells(reader.record());
+        wholeWriter.endRecord();
+        for (std::size_t i = 0; i < reader.size(); ++i)
+            cellWriter.cell(reader[i]);
+        cellWriter.endRecord();
         reading.records.push_back(std::move(cells));
         reading.lines.push_back(reader.line());
     }
+    require(wholeWriter.flush() && cellWriter.flush() && whole.text == byCell.text,
+            "a record written whole is written as cell by cell");
     reading.byteOrderMark = reader.startedWithByteOrderMark();
     reading.crlf = reader.firstLineEndedWithCrLf();
     return reading;

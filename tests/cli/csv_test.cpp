@@ -383,10 +383,11 @@ std::string quotedIfNeeded(std::string_view cell)
 
 // Cells of every length up to 20 with each kind of byte at each place, the bytes next to the
 // comma among them, in short records and in one longer than the writer's buffer, so that cells
-// fall on every place where the buffer fills and is handed on.
+// fall on every place where the buffer fills and is handed on. Written a cell at a time, and a
+// record at a time as the reader holds it (after one cell of its own every other time).
 TEST(CsvWriter, QuotesEveryCellByTheRuleWhereverItsBufferFills)
 {
-    Records records;
+    Records records{{""}, {"", ""}, {"", "", ""}, {"", "x"}};
     Records::value_type longRecord;
     for (const char odd : {',', '"', '\r', '\n', ' ', '+', '-', '.', '\x7F', '\xE4'}) {
         for (std::size_t length = 1; length <= 20; ++length) {
@@ -400,40 +401,58 @@ TEST(CsvWriter, QuotesEveryCellByTheRuleWhereverItsBufferFills)
             record.push_back("");
             longRecord.insert(longRecord.end(), record.begin(), record.end());
             records.push_back(record);
+            records.push_back({std::string(length, odd)});
         }
     }
     for (int i = 0; i < 3; ++i)
         records.push_back(longRecord);
 
-    std::string expected;
-    StringSink sink;
-    std::size_t writes = 0;
+    struct CountingSink : ByteSink {
+        std::string text;
+        std::size_t writes = 0;
+        bool write(std::string_view bytes) override
+        {
+            ++writes;
+            text.append(bytes);
+            return true;
+        }
+    };
+    std::string expected, expectedWhole;
+    CountingSink byCell, byRecord;
     {
-        struct CountingSink : ByteSink {
-            StringSink& to;
-            std::size_t& writes;
-            CountingSink(StringSink& t, std::size_t& w) : to(t), writes(w) {}
-            bool write(std::string_view bytes) override
-            {
-                ++writes;
-                return to.write(bytes);
-            }
-        } counting(sink, writes);
-        CsvWriter writer(counting);
+        CsvWriter cellWriter(byCell), recordWriter(byRecord);
         for (int repeat = 0; repeat < 3; ++repeat) {
-            for (const auto& record : records) {
+            for (std::size_t r = 0; r < records.size(); ++r) {
+                const auto& record = records[r];
+                std::string line;
                 for (std::size_t i = 0; i < record.size(); ++i) {
-                    writer.cell(record[i]);
-                    expected += i > 0 ? "," : "";
-                    expected += quotedIfNeeded(record[i]);
+                    cellWriter.cell(record[i]);
+                    line += i > 0 ? "," : "";
+                    line += quotedIfNeeded(record[i]);
                 }
-                writer.endRecord();
-                expected += "\n";
+                cellWriter.endRecord();
+                expected += (line.empty() ? "\"\"" : line) + "\n";
+
+                // As the reader holds a record: the cells with a comma after each.
+                std::string text;
+                std::vector<std::size_t> ends;
+                for (const std::string& cell : record) {
+                    text += cell;
+                    ends.push_back(text.size());
+                    text += ',';
+                }
+                const bool ownCell = (r + repeat) % 2 == 1;
+                if (ownCell)
+                    recordWriter.cell("o");
+                recordWriter.cells(CsvRecord(text, ends.data(), ends.size()));
+                recordWriter.endRecord();
+                expectedWhole += (ownCell ? "o," + line : line.empty() ? "\"\"" : line) + "\n";
             }
         }
     }
-    EXPECT_GT(writes, 3u) << "the buffer should have been handed on several times";
-    EXPECT_EQ(sink.text, expected);
+    EXPECT_GT(byCell.writes, 3u) << "the buffer should have been handed on several times";
+    EXPECT_EQ(byCell.text, expected);
+    EXPECT_EQ(byRecord.text, expectedWhole);
 }
 
 std::string written(const Records& records, bool crlf = false)
