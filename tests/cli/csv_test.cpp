@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/csv.h"
+#include "fixture.h"
 
 namespace zentorra::batch {
 namespace {
@@ -248,23 +249,6 @@ TEST(CsvReader, StaysInErrorOnceRefused)
     EXPECT_EQ(reader.next(), CsvReader::Status::Error);
     EXPECT_EQ(reader.next(), CsvReader::Status::Error);
 }
-
-// Reads of `piece` bytes, so that the reader's buffer ends at every place a test asks for.
-class PieceSource : public ByteSource {
-public:
-    PieceSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
-    std::size_t read(char* buffer, std::size_t size) override
-    {
-        const std::size_t n = std::min({size, piece_, bytes_.size()});
-        std::copy_n(bytes_.data(), n, buffer);
-        bytes_.remove_prefix(n);
-        return n;
-    }
-
-private:
-    std::string_view bytes_;
-    std::size_t piece_;
-};
 
 struct PathCase {
     const char* what;

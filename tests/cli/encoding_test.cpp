@@ -307,23 +307,6 @@ TEST(Decoding, GivesUtf8OrStopsWhateverTheBytes)
     }
 }
 
-// Reads of at most `piece` bytes, and no second reading.
-class FixedPieceSource : public ByteSource {
-public:
-    FixedPieceSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
-    std::size_t read(char* buffer, std::size_t size) override
-    {
-        const std::size_t n = std::min({size, piece_, bytes_.size()});
-        std::memcpy(buffer, bytes_.data(), n);
-        bytes_.remove_prefix(n);
-        return n;
-    }
-
-private:
-    std::string_view bytes_;
-    std::size_t piece_;
-};
-
 // UTF-8 goes to the reader unchanged up to the first sequence that is not, then the byte that
 // never is, and the line named is that sequence's, however the stream arrives and however much
 // the reader asks for at a time: characters and CRLF cut by the end of a read, a stray byte right
@@ -344,7 +327,7 @@ TEST(Decoding, Utf8ComesThroughOrStopsAtItsLineWhateverThePieces)
         const std::string expected = input.substr(0, badAt) + (bad ? "\xFF" : "");
         for (const std::size_t piece : {1, 2, 3, 4, 5, 7, 13, 1 << 16}) {
             for (const std::size_t asked : {1, 3, 4, 7, 1 << 16}) {
-                FixedPieceSource raw(input, piece);
+                PieceSource raw(input, piece);
                 DecodingSource decoded(raw, Encoding::Utf8);
                 std::string text;
                 std::vector<char> buffer(asked);
