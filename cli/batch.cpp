@@ -114,7 +114,7 @@ namespace {
 // chunk where reading stopped, why it stopped. A chunk is filled by the reading thread, computed
 // by one thread, and its answer written in input order.
 struct Chunk {
-    std::string text;              // the cells' texts one after another
+    std::string text;              // the cells' texts, each followed by one byte (as in CsvRecord)
     std::vector<std::size_t> ends; // where each cell ends in `text`
     std::size_t rows = 0;
 
@@ -142,12 +142,13 @@ struct Chunk {
     CsvRecord row(std::size_t r, std::size_t width) const
     {
         const std::size_t first = r * width;
-        return CsvRecord(text, ends.data() + first, width, first == 0 ? 0 : ends[first - 1]);
+        return CsvRecord(text, ends.data() + first, width, first == 0 ? 0 : ends[first - 1] + 1);
     }
 };
 
-// A chunk holds rows up to about this many bytes of cells, or kChunkRows rows: enough work to
-// make handing it to a thread cheap, little enough that the chunks in flight stay small.
+// A chunk holds rows up to about this many bytes of cells (the byte after each not counted), or
+// kChunkRows rows: enough work to make handing it to a thread cheap, little enough that the chunks
+// in flight stay small.
 constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
 
 // Appends the writer's bytes to the answer of the chunk being computed.
@@ -171,7 +172,7 @@ public:
     // Reads the next rows into `chunk`; marks it last where the table ends or cannot be used.
     void fill(Chunk& chunk)
     {
-        while (chunk.rows < chunkRows_ && chunk.text.size() < kChunkBytes) {
+        while (chunk.rows < chunkRows_ && chunk.text.size() - chunk.ends.size() < kChunkBytes) {
             const CsvReader::Status status = reader_.next();
             if (status == CsvReader::Status::End) {
                 chunk.last = true;
@@ -197,8 +198,11 @@ public:
             }
             const std::size_t base = chunk.text.size();
             chunk.text.append(reader_.recordText());
-            for (const std::size_t end : reader_.cellEnds())
-                chunk.ends.push_back(base + end);
+            const std::span<const std::size_t> ends = reader_.cellEnds();
+            const std::size_t first = chunk.ends.size();
+            chunk.ends.insert(chunk.ends.end(), ends.begin(), ends.end());
+            for (std::size_t i = first; i < chunk.ends.size(); ++i)
+                chunk.ends[i] += base;
             ++chunk.rows;
         }
     }

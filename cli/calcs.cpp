@@ -102,8 +102,7 @@ public:
 
     void run(const CsvRecord& row, CsvWriter& out) override
     {
-        for (std::size_t i = 0; i < columns_.size(); ++i)
-            out.cell(row[i]);
+        out.cells(row);
 
         // Every list and option cell must name an entry before anything is computed.
         std::fill(picks_.begin(), picks_.end(), ListMatcher::kNotPicked);

@@ -17,23 +17,6 @@
 namespace zentorra::batch {
 namespace {
 
-// Hands out at most `piece` bytes per read, so that reads end anywhere, inside a line end too.
-class PieceSource : public ByteSource {
-public:
-    PieceSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
-    std::size_t read(char* buffer, std::size_t size) override
-    {
-        const std::size_t n = std::min({size, piece_, bytes_.size()});
-        std::memcpy(buffer, bytes_.data(), n);
-        bytes_.remove_prefix(n);
-        return n;
-    }
-
-private:
-    std::string_view bytes_;
-    std::size_t piece_;
-};
-
 struct TableRun {
     int status;
     std::string output;
