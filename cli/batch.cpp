@@ -114,8 +114,13 @@ namespace {
 // chunk where reading stopped, why it stopped. A chunk is filled by the reading thread, computed
 // by one thread, and its answer written in input order.
 struct Chunk {
-    std::string text;              // the cells' texts, each followed by one byte (as in CsvRecord)
-    std::vector<std::size_t> ends; // where each cell ends in `text`
+    // The cells' texts, each followed by one byte (as in CsvRecord), in the first `textSize` bytes
+    // of `text`, and where each cell ends in the first `cells` of `ends`. Both are only ever grown,
+    // so that a chunk filled again takes its rows without allocating.
+    std::string text;
+    std::size_t textSize = 0;
+    std::vector<std::size_t> ends;
+    std::size_t cells = 0;
     std::size_t rows = 0;
 
     bool last = false; // reading stopped after these rows
@@ -128,8 +133,8 @@ struct Chunk {
 
     void clear()
     {
-        text.clear();
-        ends.clear();
+        textSize = 0;
+        cells = 0;
         rows = 0;
         last = false;
         status = kExitDone;
@@ -139,10 +144,32 @@ struct Chunk {
         done = false;
     }
 
+    // The bytes of the cells, without the byte after each.
+    std::size_t cellBytes() const { return textSize - cells; }
+
+    // Appends one record as the reader holds it: its text in one copy, its cells' ends moved to
+    // where that text lands.
+    void add(std::string_view record, std::span<const std::size_t> recordEnds)
+    {
+        const std::size_t base = textSize;
+        if (record.size() > text.size() - base)
+            text.resize(std::max(2 * text.size(), base + record.size()));
+        std::memcpy(text.data() + base, record.data(), record.size());
+        textSize = base + record.size();
+        if (recordEnds.size() > ends.size() - cells)
+            ends.resize(std::max(2 * ends.size(), cells + recordEnds.size()));
+        std::size_t* const to = ends.data() + cells;
+        for (std::size_t i = 0; i < recordEnds.size(); ++i)
+            to[i] = recordEnds[i] + base;
+        cells += recordEnds.size();
+        ++rows;
+    }
+
     CsvRecord row(std::size_t r, std::size_t width) const
     {
         const std::size_t first = r * width;
-        return CsvRecord(text, ends.data() + first, width, first == 0 ? 0 : ends[first - 1] + 1);
+        return CsvRecord(std::string_view(text.data(), textSize), ends.data() + first, width,
+                         first == 0 ? 0 : ends[first - 1] + 1);
     }
 };
 
@@ -172,7 +199,7 @@ public:
     // Reads the next rows into `chunk`; marks it last where the table ends or cannot be used.
     void fill(Chunk& chunk)
     {
-        while (chunk.rows < chunkRows_ && chunk.text.size() - chunk.ends.size() < kChunkBytes) {
+        while (chunk.rows < chunkRows_ && chunk.cellBytes() < kChunkBytes) {
             const CsvReader::Status status = reader_.next();
             if (status == CsvReader::Status::End) {
                 chunk.last = true;
@@ -196,14 +223,7 @@ public:
                                                " where the header has " + std::to_string(width_));
                 return;
             }
-            const std::size_t base = chunk.text.size();
-            chunk.text.append(reader_.recordText());
-            const std::span<const std::size_t> ends = reader_.cellEnds();
-            const std::size_t first = chunk.ends.size();
-            chunk.ends.insert(chunk.ends.end(), ends.begin(), ends.end());
-            for (std::size_t i = first; i < chunk.ends.size(); ++i)
-                chunk.ends[i] += base;
-            ++chunk.rows;
+            chunk.add(reader_.recordText(), reader_.cellEnds());
         }
     }
 
