@@ -115,12 +115,15 @@ namespace {
 // by one thread, and its answer written in input order.
 struct Chunk {
     // The cells' texts, each followed by one byte (as in CsvRecord), in the first `textSize` bytes
-    // of `text`, and where each cell ends in the first `cells` of `ends`. Both are only ever grown,
-    // so that a chunk filled again takes its rows without allocating.
-    std::string text;
+    // of `text`, and where each cell ends in the first `cells` of `ends`. Both only ever grow, and
+    // without clearing the bytes they gain, so that a chunk filled again takes its rows without
+    // allocating or writing anything but them.
+    std::unique_ptr<char[]> text;
     std::size_t textSize = 0;
-    std::vector<std::size_t> ends;
+    std::size_t textRoom = 0;
+    std::unique_ptr<std::size_t[]> ends;
     std::size_t cells = 0;
+    std::size_t endsRoom = 0;
     std::size_t rows = 0;
 
     bool last = false; // reading stopped after these rows
@@ -152,23 +155,35 @@ struct Chunk {
     void add(std::string_view record, std::span<const std::size_t> recordEnds)
     {
         const std::size_t base = textSize;
-        if (record.size() > text.size() - base)
-            text.resize(std::max(2 * text.size(), base + record.size()));
-        std::memcpy(text.data() + base, record.data(), record.size());
+        if (record.size() > textRoom - base)
+            grow(text, textRoom, base, base + record.size());
+        std::memcpy(text.get() + base, record.data(), record.size());
         textSize = base + record.size();
-        if (recordEnds.size() > ends.size() - cells)
-            ends.resize(std::max(2 * ends.size(), cells + recordEnds.size()));
-        std::size_t* const to = ends.data() + cells;
+        if (recordEnds.size() > endsRoom - cells)
+            grow(ends, endsRoom, cells, cells + recordEnds.size());
+        std::size_t* const to = ends.get() + cells;
         for (std::size_t i = 0; i < recordEnds.size(); ++i)
             to[i] = recordEnds[i] + base;
         cells += recordEnds.size();
         ++rows;
     }
 
+    // Room for at least `needed` items in `items`, the first `used` of which are kept.
+    template <typename T>
+    static void grow(std::unique_ptr<T[]>& items, std::size_t& room, std::size_t used, std::size_t needed)
+    {
+        const std::size_t larger = std::max({needed, 2 * room, std::size_t{4096}});
+        std::unique_ptr<T[]> more(new T[larger]);
+        if (used > 0)
+            std::memcpy(more.get(), items.get(), used * sizeof(T));
+        items = std::move(more);
+        room = larger;
+    }
+
     CsvRecord row(std::size_t r, std::size_t width) const
     {
         const std::size_t first = r * width;
-        return CsvRecord(std::string_view(text.data(), textSize), ends.data() + first, width,
+        return CsvRecord(std::string_view(text.get(), textSize), ends.get() + first, width,
                          first == 0 ? 0 : ends[first - 1] + 1);
     }
 };
