@@ -19,6 +19,23 @@ NumberSettings& settingsStore()
     return settings;
 }
 
+// The decimal separator as the plain-decimal readers compare it: its one byte, or kNoByte when it
+// is longer, empty, or a byte a number has for another purpose (a digit, a sign, a blank, an
+// exponent mark), which would make a plain text mean two things. Kept beside the settings so the
+// readers neither take the guarded static nor compare strings.
+constexpr int kNoByte = -1;
+int decimalByte = '.';
+
+int plainDecimalByte(std::string_view separator)
+{
+    if (separator.size() != 1)
+        return kNoByte;
+    const char c = separator[0];
+    if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == ' ' || c == '\t' || c == '\n' || c == 'e' || c == 'E')
+        return kNoByte;
+    return static_cast<unsigned char>(c);
+}
+
 // `value` by reference: it is read after the conversion beside it in the call has set it, to 0
 // when it faulted.
 template <typename T> T valueOrFault(Fault f, const T& value)
@@ -370,6 +387,58 @@ bool readShortDecimal(std::string_view text, std::string_view separator, double&
     return true;
 }
 
+// "[blanks][sign]digits[separator digits][blanks]" as read by readShortDecimal: at most 19
+// digits, their integer at most 2^53. Any other text, even one the readers accept, is left to
+// them; this one pass only spares the common short field the trimming, the settings and the
+// string compares. `newlineIsBlank` for the leading readers, which drop line feeds too.
+struct PlainDecimal {
+    std::uint64_t digits = 0;
+    int fractionDigits = 0;
+    bool negative = false;
+
+    double value() const
+    {
+        // Without a fraction the integer is the value: dividing by 1 would change nothing.
+        const double magnitude = fractionDigits == 0 ? static_cast<double>(digits)
+                                                     : static_cast<double>(digits) / kPowersOfTen[fractionDigits];
+        return negative ? -magnitude : magnitude;
+    }
+};
+
+template <bool newlineIsBlank> bool isPlainBlank(char c)
+{
+    return c == ' ' || c == '\t' || (newlineIsBlank && c == '\n');
+}
+
+template <bool newlineIsBlank>
+bool readPlainDecimal(std::string_view text, int separator, int otherSeparator, PlainDecimal& plain)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && isPlainBlank<newlineIsBlank>(*p))
+        ++p;
+    if (p != end && (*p == '+' || *p == '-'))
+        plain.negative = *p++ == '-';
+    const char* const first = p;
+    std::uint64_t digits = 0;
+    for (; p != end && isDigit(*p); ++p)
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    std::ptrdiff_t count = p - first;
+    if (p != end && (static_cast<unsigned char>(*p) == separator || static_cast<unsigned char>(*p) == otherSeparator)) {
+        const char* const fraction = ++p;
+        for (; p != end && isDigit(*p); ++p)
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        plain.fractionDigits = static_cast<int>(std::min<std::ptrdiff_t>(p - fraction, 20));
+        count += p - fraction;
+    }
+    while (p != end && isPlainBlank<newlineIsBlank>(*p))
+        ++p;
+    if (p != end || count == 0 || count > 19 || digits > (std::uint64_t{1} << 53))
+        return false;
+    plain.digits = digits;
+    return true;
+}
+
 } // namespace
 
 const NumberSettings& numberSettings()
@@ -379,11 +448,16 @@ const NumberSettings& numberSettings()
 
 void setNumberSettings(NumberSettings settings)
 {
+    decimalByte = plainDecimalByte(settings.decimalSeparator);
     settingsStore() = std::move(settings);
 }
 
 Fault tryStrictReal(std::string_view text, double& value)
 {
+    if (PlainDecimal plain; readPlainDecimal<false>(text, decimalByte, decimalByte, plain)) {
+        value = plain.value();
+        return {};
+    }
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && isBlank(text[begin]))
@@ -450,8 +524,11 @@ double StrictReal(std::string_view text)
 
 Fault tryLeadingReal(std::string_view text, double& value)
 {
-    if (readShortDecimal(text, ".", value))
+    // The leading number of a plain decimal, blanks around it dropped, is all of it.
+    if (PlainDecimal plain; readPlainDecimal<true>(text, '.', '.', plain)) {
+        value = plain.value();
         return {};
+    }
     value = 0.0;
     // Blanks anywhere are dropped before the number is looked for; skipping them while reading
     // does the same without copying the text.
@@ -503,6 +580,12 @@ double LeadingReal(std::string_view text)
 
 Fault tryLeadingShownReal(std::string_view text, double& value)
 {
+    // With a one-byte separator, a plain decimal reads the same with it or with the period (which
+    // a text without the separator is read with), and has at most one of them.
+    if (PlainDecimal plain; decimalByte != kNoByte && readPlainDecimal<true>(text, '.', decimalByte, plain)) {
+        value = plain.value();
+        return {};
+    }
     const std::string& separator = numberSettings().decimalSeparator;
     const std::size_t at = separator == "." ? std::string_view::npos : text.find(separator);
     if (at == std::string_view::npos)
@@ -541,6 +624,15 @@ float StrictSingle(std::string_view text)
 
 Fault tryStrictInt16(std::string_view text, std::int16_t& value)
 {
+    if (PlainDecimal plain; readPlainDecimal<false>(text, decimalByte, decimalByte, plain)) {
+        // A whole number in range is its own rounding; "-0" is 0.
+        if (plain.fractionDigits == 0 && plain.digits <= (plain.negative ? 32768u : 32767u)) {
+            const int magnitude = static_cast<int>(plain.digits);
+            value = static_cast<std::int16_t>(plain.negative ? -magnitude : magnitude);
+            return {};
+        }
+        return tryRoundInt16(plain.value(), value);
+    }
     double real = 0.0;
     value = 0;
     if (const Fault f = tryStrictReal(text, real))
