@@ -11,6 +11,12 @@
 
 namespace zentorra {
 
+#if defined(__GNUC__)
+#define ZENTORRA_OUT_OF_LINE [[gnu::noinline, gnu::cold]]
+#else
+#define ZENTORRA_OUT_OF_LINE
+#endif
+
 namespace {
 
 NumberSettings& settingsStore()
@@ -399,8 +405,8 @@ struct PlainDecimal {
     double value() const
     {
         // Without a fraction the integer is the value: dividing by 1 would change nothing.
-        const double magnitude = fractionDigits == 0 ? static_cast<double>(digits)
-                                                     : static_cast<double>(digits) / kPowersOfTen[fractionDigits];
+        const double whole = static_cast<double>(static_cast<std::int64_t>(digits));
+        const double magnitude = fractionDigits == 0 ? whole : whole / kPowersOfTen[fractionDigits];
         return negative ? -magnitude : magnitude;
     }
 };
@@ -421,13 +427,13 @@ bool readPlainDecimal(std::string_view text, int separator, int otherSeparator, 
         plain.negative = *p++ == '-';
     const char* const first = p;
     std::uint64_t digits = 0;
-    for (; p != end && isDigit(*p); ++p)
-        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    for (unsigned digit = 0; p != end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
+        digits = digits * 10 + digit;
     std::ptrdiff_t count = p - first;
     if (p != end && (static_cast<unsigned char>(*p) == separator || static_cast<unsigned char>(*p) == otherSeparator)) {
         const char* const fraction = ++p;
-        for (; p != end && isDigit(*p); ++p)
-            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        for (unsigned digit = 0; p != end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
+            digits = digits * 10 + digit;
         plain.fractionDigits = static_cast<int>(std::min<std::ptrdiff_t>(p - fraction, 20));
         count += p - fraction;
     }
@@ -452,12 +458,12 @@ void setNumberSettings(NumberSettings settings)
     settingsStore() = std::move(settings);
 }
 
-Fault tryStrictReal(std::string_view text, double& value)
+namespace {
+
+// The readers' way for any text but a plain decimal, kept out of line so that the plain way
+// carries neither its digit buffer nor its saved registers.
+ZENTORRA_OUT_OF_LINE Fault strictRealInFull(std::string_view text, double& value)
 {
-    if (PlainDecimal plain; readPlainDecimal<false>(text, decimalByte, decimalByte, plain)) {
-        value = plain.value();
-        return {};
-    }
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && isBlank(text[begin]))
@@ -516,19 +522,27 @@ Fault tryStrictReal(std::string_view text, double& value)
     return digits.toDouble(negative, exponent, value);
 }
 
+} // namespace
+
+Fault tryStrictReal(std::string_view text, double& value)
+{
+    if (PlainDecimal plain; readPlainDecimal<false>(text, decimalByte, decimalByte, plain)) {
+        value = plain.value();
+        return {};
+    }
+    return strictRealInFull(text, value);
+}
+
 double StrictReal(std::string_view text)
 {
     double value = 0.0;
     return valueOrFault(tryStrictReal(text, value), value);
 }
 
-Fault tryLeadingReal(std::string_view text, double& value)
+namespace {
+
+ZENTORRA_OUT_OF_LINE Fault leadingRealInFull(std::string_view text, double& value)
 {
-    // The leading number of a plain decimal, blanks around it dropped, is all of it.
-    if (PlainDecimal plain; readPlainDecimal<true>(text, '.', '.', plain)) {
-        value = plain.value();
-        return {};
-    }
     value = 0.0;
     // Blanks anywhere are dropped before the number is looked for; skipping them while reading
     // does the same without copying the text.
@@ -570,6 +584,18 @@ Fault tryLeadingReal(std::string_view text, double& value)
             exponent = -exponent;
     }
     return digits.toDouble(negative, exponent, value);
+}
+
+} // namespace
+
+Fault tryLeadingReal(std::string_view text, double& value)
+{
+    // The leading number of a plain decimal, blanks around it dropped, is all of it.
+    if (PlainDecimal plain; readPlainDecimal<true>(text, '.', '.', plain)) {
+        value = plain.value();
+        return {};
+    }
+    return leadingRealInFull(text, value);
 }
 
 double LeadingReal(std::string_view text)
