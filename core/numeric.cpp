@@ -13,8 +13,10 @@ namespace zentorra {
 
 #if defined(__GNUC__)
 #define ZENTORRA_OUT_OF_LINE [[gnu::noinline, gnu::cold]]
+#define ZENTORRA_IN_LINE [[gnu::always_inline]] inline
 #else
 #define ZENTORRA_OUT_OF_LINE
+#define ZENTORRA_IN_LINE inline
 #endif
 
 namespace {
@@ -397,10 +399,12 @@ bool readShortDecimal(std::string_view text, std::string_view separator, double&
 // digits, their integer at most 2^53. Any other text, even one the readers accept, is left to
 // them; this one pass only spares the common short field the trimming, the settings and the
 // string compares. `newlineIsBlank` for the leading readers, which drop line feeds too.
+// Small enough to come back in registers.
 struct PlainDecimal {
     std::uint64_t digits = 0;
     int fractionDigits = 0;
     bool negative = false;
+    bool read = false; // the text was one
 
     double value() const
     {
@@ -417,8 +421,9 @@ template <bool newlineIsBlank> bool isPlainBlank(char c)
 }
 
 template <bool newlineIsBlank>
-bool readPlainDecimal(std::string_view text, int separator, int otherSeparator, PlainDecimal& plain)
+ZENTORRA_IN_LINE PlainDecimal readPlainDecimal(std::string_view text, int separator, int otherSeparator)
 {
+    PlainDecimal plain;
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p != end && isPlainBlank<newlineIsBlank>(*p))
@@ -439,10 +444,9 @@ bool readPlainDecimal(std::string_view text, int separator, int otherSeparator, 
     }
     while (p != end && isPlainBlank<newlineIsBlank>(*p))
         ++p;
-    if (p != end || count == 0 || count > 19 || digits > (std::uint64_t{1} << 53))
-        return false;
     plain.digits = digits;
-    return true;
+    plain.read = p == end && count != 0 && count <= 19 && digits <= (std::uint64_t{1} << 53);
+    return plain;
 }
 
 } // namespace
@@ -526,7 +530,7 @@ ZENTORRA_OUT_OF_LINE Fault strictRealInFull(std::string_view text, double& value
 
 Fault tryStrictReal(std::string_view text, double& value)
 {
-    if (PlainDecimal plain; readPlainDecimal<false>(text, decimalByte, decimalByte, plain)) {
+    if (const PlainDecimal plain = readPlainDecimal<false>(text, decimalByte, decimalByte); plain.read) {
         value = plain.value();
         return {};
     }
@@ -591,7 +595,7 @@ ZENTORRA_OUT_OF_LINE Fault leadingRealInFull(std::string_view text, double& valu
 Fault tryLeadingReal(std::string_view text, double& value)
 {
     // The leading number of a plain decimal, blanks around it dropped, is all of it.
-    if (PlainDecimal plain; readPlainDecimal<true>(text, '.', '.', plain)) {
+    if (const PlainDecimal plain = readPlainDecimal<true>(text, '.', '.'); plain.read) {
         value = plain.value();
         return {};
     }
@@ -604,14 +608,10 @@ double LeadingReal(std::string_view text)
     return valueOrFault(tryLeadingReal(text, value), value);
 }
 
-Fault tryLeadingShownReal(std::string_view text, double& value)
+namespace {
+
+ZENTORRA_OUT_OF_LINE Fault leadingShownRealInFull(std::string_view text, double& value)
 {
-    // With a one-byte separator, a plain decimal reads the same with it or with the period (which
-    // a text without the separator is read with), and has at most one of them.
-    if (PlainDecimal plain; decimalByte != kNoByte && readPlainDecimal<true>(text, '.', decimalByte, plain)) {
-        value = plain.value();
-        return {};
-    }
     const std::string& separator = numberSettings().decimalSeparator;
     const std::size_t at = separator == "." ? std::string_view::npos : text.find(separator);
     if (at == std::string_view::npos)
@@ -620,6 +620,21 @@ Fault tryLeadingShownReal(std::string_view text, double& value)
     periodText.reserve(text.size());
     periodText.append(text.substr(0, at)).append(".").append(text.substr(at + separator.size()));
     return tryLeadingReal(periodText, value);
+}
+
+} // namespace
+
+Fault tryLeadingShownReal(std::string_view text, double& value)
+{
+    // With a one-byte separator, a plain decimal reads the same with it or with the period (which
+    // a text without the separator is read with), and has at most one of them.
+    if (decimalByte == kNoByte)
+        return leadingShownRealInFull(text, value);
+    if (const PlainDecimal plain = readPlainDecimal<true>(text, '.', decimalByte); plain.read) {
+        value = plain.value();
+        return {};
+    }
+    return leadingShownRealInFull(text, value);
 }
 
 double LeadingShownReal(std::string_view text)
@@ -650,7 +665,7 @@ float StrictSingle(std::string_view text)
 
 Fault tryStrictInt16(std::string_view text, std::int16_t& value)
 {
-    if (PlainDecimal plain; readPlainDecimal<false>(text, decimalByte, decimalByte, plain)) {
+    if (const PlainDecimal plain = readPlainDecimal<false>(text, decimalByte, decimalByte); plain.read) {
         // A whole number in range is its own rounding; "-0" is 0.
         if (plain.fractionDigits == 0 && plain.digits <= (plain.negative ? 32768u : 32767u)) {
             const int magnitude = static_cast<int>(plain.digits);
