@@ -420,30 +420,42 @@ template <bool newlineIsBlank> bool isPlainBlank(char c)
     return c == ' ' || c == '\t' || (newlineIsBlank && c == '\n');
 }
 
+// Adds the digits from `p` on to `digits`, and leaves `p` at the first other character.
+ZENTORRA_IN_LINE void addDigits(const char*& p, const char* end, std::uint64_t& digits)
+{
+    for (unsigned digit = 0; p != end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
+        digits = digits * 10 + digit;
+}
+
 template <bool newlineIsBlank>
 ZENTORRA_IN_LINE PlainDecimal readPlainDecimal(std::string_view text, int separator, int otherSeparator)
 {
     PlainDecimal plain;
     const char* p = text.data();
     const char* const end = p + text.size();
-    while (p != end && isPlainBlank<newlineIsBlank>(*p))
-        ++p;
-    if (p != end && (*p == '+' || *p == '-'))
-        plain.negative = *p++ == '-';
-    const char* const first = p;
+    const char* first = p;
     std::uint64_t digits = 0;
-    for (unsigned digit = 0; p != end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
-        digits = digits * 10 + digit;
-    std::ptrdiff_t count = p - first;
-    if (p != end && (static_cast<unsigned char>(*p) == separator || static_cast<unsigned char>(*p) == otherSeparator)) {
-        const char* const fraction = ++p;
-        for (unsigned digit = 0; p != end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
-            digits = digits * 10 + digit;
-        plain.fractionDigits = static_cast<int>(std::min<std::ptrdiff_t>(p - fraction, 20));
-        count += p - fraction;
+    // Most fields are digits alone: they are read before looking for anything else.
+    addDigits(p, end, digits);
+    if (p == first) {
+        while (p != end && isPlainBlank<newlineIsBlank>(*p))
+            ++p;
+        if (p != end && (*p == '+' || *p == '-'))
+            plain.negative = *p++ == '-';
+        first = p;
+        addDigits(p, end, digits);
     }
-    while (p != end && isPlainBlank<newlineIsBlank>(*p))
-        ++p;
+    std::ptrdiff_t count = p - first;
+    if (p != end) {
+        if (static_cast<unsigned char>(*p) == separator || static_cast<unsigned char>(*p) == otherSeparator) {
+            const char* const fraction = ++p;
+            addDigits(p, end, digits);
+            plain.fractionDigits = static_cast<int>(std::min<std::ptrdiff_t>(p - fraction, 20));
+            count += p - fraction;
+        }
+        while (p != end && isPlainBlank<newlineIsBlank>(*p))
+            ++p;
+    }
     plain.digits = digits;
     plain.read = p == end && count != 0 && count <= 19 && digits <= (std::uint64_t{1} << 53);
     return plain;
