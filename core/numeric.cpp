@@ -395,11 +395,7 @@ bool readShortDecimal(std::string_view text, std::string_view separator, double&
     return true;
 }
 
-// "[blanks][sign]digits[separator digits][blanks]" as read by readShortDecimal: at most 19
-// digits, their integer at most 2^53. Any other text, even one the readers accept, is left to
-// them; this one pass only spares the common short field the trimming, the settings and the
-// string compares. `newlineIsBlank` for the leading readers, which drop line feeds too.
-// Small enough to come back in registers.
+// A plain decimal's digits as one integer; small enough to come back in registers.
 struct PlainDecimal {
     std::uint64_t digits = 0;
     int fractionDigits = 0;
@@ -427,6 +423,11 @@ ZENTORRA_IN_LINE void addDigits(const char*& p, const char* end, std::uint64_t& 
         digits = digits * 10 + digit;
 }
 
+// "[blanks][sign]digits[separator digits][blanks]" with the limits of readShortDecimal: at most
+// 19 digits, their integer at most 2^53, so that the value is one correctly rounded division.
+// Any other text, even one the readers accept, is left to them; this one pass only spares the
+// common short field the trimming, the settings and the string compares. `newlineIsBlank` for
+// the leading readers, which drop line feeds too.
 template <bool newlineIsBlank>
 ZENTORRA_IN_LINE PlainDecimal readPlainDecimal(std::string_view text, int separator, int otherSeparator)
 {
