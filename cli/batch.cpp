@@ -114,8 +114,16 @@ namespace {
 // chunk where reading stopped, why it stopped. A chunk is filled by the reading thread, computed
 // by one thread, and its answer written in input order.
 struct Chunk {
-    std::string text;              // the cells' texts one after another
-    std::vector<std::size_t> ends; // where each cell ends in `text`
+    // The cells' texts, each followed by one byte (as in CsvRecord), in the first `textSize` bytes
+    // of `text`, and where each cell ends in the first `cells` of `ends`. Both only ever grow, and
+    // without clearing the bytes they gain, so that a chunk filled again takes its rows without
+    // allocating or writing anything but them.
+    std::unique_ptr<char[]> text;
+    std::size_t textSize = 0;
+    std::size_t textRoom = 0;
+    std::unique_ptr<std::size_t[]> ends;
+    std::size_t cells = 0;
+    std::size_t endsRoom = 0;
     std::size_t rows = 0;
 
     bool last = false; // reading stopped after these rows
@@ -128,8 +136,8 @@ struct Chunk {
 
     void clear()
     {
-        text.clear();
-        ends.clear();
+        textSize = 0;
+        cells = 0;
         rows = 0;
         last = false;
         status = kExitDone;
@@ -139,15 +147,50 @@ struct Chunk {
         done = false;
     }
 
+    // The bytes of the cells, without the byte after each.
+    std::size_t cellBytes() const { return textSize - cells; }
+
+    // Appends one record as the reader holds it: its text in one copy, its cells' ends moved to
+    // where that text lands.
+    void add(std::string_view record, std::span<const std::size_t> recordEnds)
+    {
+        const std::size_t base = textSize;
+        if (record.size() > textRoom - base)
+            grow(text, textRoom, base, base + record.size());
+        std::memcpy(text.get() + base, record.data(), record.size());
+        textSize = base + record.size();
+        if (recordEnds.size() > endsRoom - cells)
+            grow(ends, endsRoom, cells, cells + recordEnds.size());
+        std::size_t* const to = ends.get() + cells;
+        for (std::size_t i = 0; i < recordEnds.size(); ++i)
+            to[i] = recordEnds[i] + base;
+        cells += recordEnds.size();
+        ++rows;
+    }
+
+    // Room for at least `needed` items in `items`, the first `used` of which are kept.
+    template <typename T>
+    static void grow(std::unique_ptr<T[]>& items, std::size_t& room, std::size_t used, std::size_t needed)
+    {
+        const std::size_t larger = std::max({needed, 2 * room, std::size_t{4096}});
+        std::unique_ptr<T[]> more(new T[larger]);
+        if (used > 0)
+            std::memcpy(more.get(), items.get(), used * sizeof(T));
+        items = std::move(more);
+        room = larger;
+    }
+
     CsvRecord row(std::size_t r, std::size_t width) const
     {
         const std::size_t first = r * width;
-        return CsvRecord(text, ends.data() + first, width, first == 0 ? 0 : ends[first - 1]);
+        return CsvRecord(std::string_view(text.get(), textSize), ends.get() + first, width,
+                         first == 0 ? 0 : ends[first - 1] + 1);
     }
 };
 
-// A chunk holds rows up to about this many bytes of cells, or kChunkRows rows: enough work to
-// make handing it to a thread cheap, little enough that the chunks in flight stay small.
+// A chunk holds rows up to about this many bytes of cells (the byte after each not counted), or
+// kChunkRows rows: enough work to make handing it to a thread cheap, little enough that the chunks
+// in flight stay small.
 constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
 
 // Appends the writer's bytes to the answer of the chunk being computed.
@@ -171,7 +214,7 @@ public:
     // Reads the next rows into `chunk`; marks it last where the table ends or cannot be used.
     void fill(Chunk& chunk)
     {
-        while (chunk.rows < chunkRows_ && chunk.text.size() < kChunkBytes) {
+        while (chunk.rows < chunkRows_ && chunk.cellBytes() < kChunkBytes) {
             const CsvReader::Status status = reader_.next();
             if (status == CsvReader::Status::End) {
                 chunk.last = true;
@@ -195,11 +238,7 @@ public:
                                                " where the header has " + std::to_string(width_));
                 return;
             }
-            const std::size_t base = chunk.text.size();
-            chunk.text.append(reader_.recordText());
-            for (const std::size_t end : reader_.cellEnds())
-                chunk.ends.push_back(base + end);
-            ++chunk.rows;
+            chunk.add(reader_.recordText(), reader_.cellEnds());
         }
     }
 

@@ -10,8 +10,7 @@ bool calcCellFits(const Calc& calc, std::string_view cell)
 
 void writeUncomputedRow(const Calc& calc, const CsvRecord& row, CsvWriter& out)
 {
-    for (std::size_t i = 0; i < row.size(); ++i)
-        out.cell(row[i]);
+    out.cells(row);
     for (std::size_t i = 0; i < calc.outputs.size(); ++i)
         out.cell({});
     out.cell(kBadInput);

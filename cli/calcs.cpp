@@ -111,11 +111,10 @@ public:
 
     void run(const CsvRecord& row, CsvWriter& out) override
     {
+        out.cells(row);
         // Each cell is cut out of the record once.
-        for (std::size_t i = 0; i < columns_.size(); ++i) {
+        for (std::size_t i = 0; i < columns_.size(); ++i)
             cells_[i] = row[i];
-            out.cell(cells_[i]);
-        }
 
         // Every list and option cell must name an entry before anything is computed.
         std::fill(picks_.begin(), picks_.end(), ListMatcher::kNotPicked);
@@ -147,6 +146,10 @@ public:
         const int runsBefore = recorder_ ? recorder_->runs() : 0;
         window_.open();
         Variables variables{};
+        // Without a sheet the row's fault is trapped, not thrown: the calculation runs on to its
+        // end with its writes dropped, and the variables it leaves go with the row. A sheet keeps
+        // every step up to the fault, so there the fault is thrown.
+        const FaultTrap trap(!recorder_);
         try {
             for (const auto load : loads_)
                 load(variables, window_, -1);
@@ -168,8 +171,11 @@ public:
                 window_.lendTextAt(list.place, list.entries[static_cast<std::size_t>(pick)]);
                 if (list.click)
                     list.click(variables, window_, pick);
+                if (trap.faulted())
+                    break;
             }
-            press_(variables, window_, -1);
+            if (!trap.faulted())
+                press_(variables, window_, -1);
         } catch (const CalcFault& f) {
             fault = faultKindName(f.kind());
             if (recorder_) {
@@ -178,6 +184,8 @@ public:
                 recorder_->fault(faultMessage(f, def_));
             }
         }
+        if (trap.faulted())
+            fault = faultKindName(trap.kind());
         if (recorder_)
             nameQuantities(recorder_->sheet(), windowData_);
 

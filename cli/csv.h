@@ -5,13 +5,24 @@
 // test or a fuzzer drives the reader with bytes held in memory.
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// Keeps the general path of a fast one out of line, so that the fast path stays small enough to
+// be inlined where it is called.
+#ifdef _MSC_VER
+#define ZENTORRA_CSV_NOINLINE __declspec(noinline)
+#else
+#define ZENTORRA_CSV_NOINLINE __attribute__((noinline))
+#endif
 
 namespace zentorra::batch {
 
@@ -67,6 +78,30 @@ public:
     std::string text;
 };
 
+// How many bytes `text` begins with that are ASCII. Most tables are digits and Latin letters, so
+// they are taken 32 bytes at a time.
+inline std::size_t asciiPrefix(std::string_view text)
+{
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const char* const p = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    std::uint64_t w[4];
+    for (; i + 32 <= n; i += 32) {
+        std::memcpy(w, p + i, 32);
+        if (((w[0] | w[1] | w[2] | w[3]) & kHigh) != 0)
+            break;
+    }
+    for (; i + 8 <= n; i += 8) {
+        std::memcpy(w, p + i, 8);
+        if ((w[0] & kHigh) != 0)
+            break;
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 // True when `text` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
 // `badAt` receives the offset of the first byte that is not.
 inline bool isUtf8(std::string_view text, std::size_t& badAt)
@@ -75,20 +110,10 @@ inline bool isUtf8(std::string_view text, std::size_t& badAt)
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
-        // Plain ASCII eight bytes at a time: most tables are digits and Latin letters.
-        if (i + 8 <= n) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
-            }
-        }
+        i += asciiPrefix(text.substr(i));
+        if (i == n)
+            break;
         const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
         std::size_t length = 0;
         unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
         if (c >= 0xC2 && c <= 0xDF) {
@@ -124,12 +149,22 @@ inline bool isUtf8(std::string_view text, std::size_t& badAt)
     return true;
 }
 
+// 0x80 in each byte of `word` that is zero, and nothing elsewhere.
+inline std::uint64_t zeroBytes(std::uint64_t word)
+{
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
 // The cells of one record, viewed where they are held: a reader's current record, or a row kept
-// among others after it was read.
+// among others after it was read. A comma follows every cell but the last, which is followed by
+// one byte that is not its own (the line end it had as written, or a comma), so that a record read
+// as it stood in the input is held without copying it cell by cell.
 class CsvRecord {
 public:
     CsvRecord() = default;
-    // `ends[i]` is where cell i ends in `text`; the first cell starts at `begin`.
+    // `ends[i]` is where cell i ends in `text`; the first cell starts at `begin`, any other one
+    // byte past the end of the cell before.
     CsvRecord(std::string_view text, const std::size_t* ends, std::size_t size, std::size_t begin = 0)
         : text_(text), ends_(ends), size_(size), begin_(begin)
     {
@@ -138,8 +173,13 @@ public:
     std::size_t size() const { return size_; }
     std::string_view operator[](std::size_t i) const
     {
-        const std::size_t begin = i == 0 ? begin_ : ends_[i - 1];
-        return text_.substr(begin, ends_[i] - begin);
+        const std::size_t begin = i == 0 ? begin_ : ends_[i - 1] + 1;
+        return std::string_view(text_.data() + begin, ends_[i] - begin);
+    }
+    // All the cells with the commas between them, as they lie.
+    std::string_view joined() const
+    {
+        return size_ == 0 ? std::string_view() : std::string_view(text_.data() + begin_, ends_[size_ - 1] - begin_);
     }
 
 private:
@@ -173,27 +213,27 @@ public:
     {
         if (error_)
             return Status::Error;
-        record_.clear();
-        ends_.clear();
-        recordBytes_ = 0;
         for (;;) {
+            if (readPlainLine())
+                return Status::Record;
+            record_.clear();
+            cells_ = 0;
+            recordBytes_ = 0;
             const Status status = readRecord();
-            if (status != Status::Record || !ends_.empty())
+            text_ = record_;
+            if (status != Status::Record || cells_ != 0)
                 return status;
             // A blank line: look for the next record.
         }
     }
 
-    std::size_t size() const { return ends_.size(); }
-    std::string_view operator[](std::size_t i) const
-    {
-        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(record_).substr(begin, ends_[i] - begin);
-    }
-    CsvRecord record() const { return CsvRecord(record_, ends_.data(), ends_.size()); }
-    // The current record's cells one after another, and where each ends among them.
-    std::string_view recordText() const { return record_; }
-    const std::vector<std::size_t>& cellEnds() const { return ends_; }
+    std::size_t size() const { return cells_; }
+    std::string_view operator[](std::size_t i) const { return record()[i]; }
+    CsvRecord record() const { return CsvRecord(text_, ends_.data(), cells_); }
+    // The current record's cells, each followed by one byte that is not its own, and where each
+    // ends among them (as in CsvRecord).
+    std::string_view recordText() const { return text_; }
+    std::span<const std::size_t> cellEnds() const { return {ends_.data(), cells_}; }
 
     // The line (from 1) on which the current record starts, or where the error was found.
     std::size_t line() const { return error_ ? errorLine_ : recordLine_; }
@@ -267,11 +307,13 @@ private:
         return false;
     }
 
+    // Where the cell being read begins in record_.
+    std::size_t cellBegin() const { return cells_ == 0 ? 0 : ends_[cells_ - 1] + 1; }
+
     Status endCell()
     {
         std::size_t badAt = 0;
-        const std::size_t begin = ends_.empty() ? 0 : ends_.back();
-        const std::string_view cell = std::string_view(record_).substr(begin);
+        const std::string_view cell = std::string_view(record_).substr(cellBegin());
         if (!isUtf8(cell, badAt)) {
             std::size_t line = cellLine_;
             for (std::size_t i = 0; i < badAt; ++i)
@@ -279,7 +321,12 @@ private:
                     ++line;
             return fail(line, "the text is not UTF-8");
         }
-        ends_.push_back(record_.size());
+        if (cells_ == ends_.size())
+            ends_.push_back(record_.size());
+        else
+            ends_[cells_] = record_.size();
+        ++cells_;
+        record_.push_back(','); // the byte after each cell, as a record read in place has it
         return Status::Record;
     }
 
@@ -296,6 +343,85 @@ private:
             bom_ = true;
         else
             append(kBom, matched); // two bytes at most: far below any limit
+    }
+
+    // Bytes the plain-line scan stops at, or notes.
+    enum class ByteKind : unsigned char { Text, Comma, Stop, NonAscii };
+    static constexpr auto kByteKinds = [] {
+        std::array<ByteKind, 256> kinds{};
+        kinds[','] = ByteKind::Comma;
+        kinds['"'] = kinds['\n'] = kinds['\r'] = ByteKind::Stop;
+        for (std::size_t c = 0x80; c < 256; ++c)
+            kinds[c] = ByteKind::NonAscii;
+        return kinds;
+    }();
+
+    // Nearly every record of a table is a line of short cells without quotes, already whole in the
+    // buffer. Such a record is read here in one pass and left where it is; its text is the line,
+    // whose commas and line end are the bytes after its cells. Anything else (quotes, a line end
+    // or the limit beyond the buffer, a CR that may yet be followed by an LF, text that is not
+    // UTF-8, a blank line, the byte-order mark) is left to readRecord from the record's first
+    // byte, which reads it, or refuses it, exactly as it would any record.
+    bool readPlainLine()
+    {
+        if (!started_ || (pos_ == end_ && !fill()))
+            return false;
+        const char* const start = buffer_.data() + pos_;
+        const char* const bufferEnd = buffer_.data() + end_;
+        // A line end found past the limit would be refused anyway.
+        const char* const stop = start + std::min(end_ - pos_, maxRecordBytes_ + 1);
+        // The cells' ends go where the widest record so far left room; a wider one is readRecord's.
+        std::size_t* const ends = ends_.data();
+        const std::size_t room = ends_.size();
+        std::size_t cells = 0;
+        bool ascii = true;
+        const char* p = start;
+        for (;;) {
+            // Eight bytes at a time while they are ASCII text and commas, whose places are noted.
+            constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+            for (std::uint64_t word; stop - p >= 8; p += 8) {
+                std::memcpy(&word, p, 8);
+                // A byte below the comma (quote, CR, LF, and also blanks) or above ASCII.
+                if ((((word - ',' * kOnes) | word) & kHigh) != 0)
+                    break;
+                for (std::uint64_t commas = zeroBytes(word ^ (',' * kOnes)); commas != 0; commas &= commas - 1) {
+                    if (cells == room)
+                        return false;
+                    ends[cells++] = static_cast<std::size_t>(p - start) + std::countr_zero(commas) / 8;
+                }
+            }
+            // Then byte by byte, through the word that stopped it or the last few bytes.
+            const char* const until = p + std::min<std::ptrdiff_t>(stop - p, 8);
+            ByteKind kind = ByteKind::Text;
+            for (; p != until; ++p) {
+                kind = kByteKinds[static_cast<unsigned char>(*p)];
+                if (kind == ByteKind::Comma) {
+                    if (cells == room)
+                        return false;
+                    ends[cells++] = static_cast<std::size_t>(p - start);
+                } else if (kind == ByteKind::NonAscii)
+                    ascii = false;
+                else if (kind == ByteKind::Stop)
+                    break;
+            }
+            if (kind == ByteKind::Stop || p == stop)
+                break;
+        }
+        if (p == stop || p == start || *p == '"' || (*p == '\r' && p + 1 == bufferEnd) || cells == room)
+            return false;
+        const auto length = static_cast<std::size_t>(p - start);
+        std::size_t badAt = 0;
+        // A line is UTF-8 exactly when each of its cells is: commas are never inside a character.
+        if (!ascii && !isUtf8(std::string_view(start, length), badAt))
+            return false;
+        ends[cells++] = length;
+        cells_ = cells;
+        text_ = std::string_view(start, length + 1);
+        const bool crlf = *p == '\r' && p[1] == '\n';
+        noteLineEnd(crlf);
+        recordLine_ = line_++;
+        pos_ += length + 1 + (crlf ? 1 : 0);
+        return true;
     }
 
     Status readRecord()
@@ -320,7 +446,7 @@ private:
 
         for (;;) {
             cellLine_ = line_;
-            const bool cellEmptySoFar = record_.size() == (ends_.empty() ? 0 : ends_.back());
+            const bool cellEmptySoFar = record_.size() == cellBegin();
             if (cellEmptySoFar && more() && buffer_[pos_] == '"') {
                 ++pos_;
                 if (!take(1))
@@ -432,8 +558,10 @@ private:
     bool sawLineEnd_ = false;
     bool firstCrLf_ = false;
 
-    std::string record_;            // the cells' texts, one after another
-    std::vector<std::size_t> ends_; // where each cell ends in record_
+    std::string record_;            // the cells' texts, each followed by a comma, as read by readRecord
+    std::vector<std::size_t> ends_; // where each cell ends in text_, and room for the widest record
+    std::size_t cells_ = 0;         // cells in the current record
+    std::string_view text_;         // the current record: record_, or its line in buffer_
     std::size_t recordBytes_ = 0;   // the record's bytes as written, so far
 
     std::size_t line_ = 1;       // line of the next byte
@@ -449,7 +577,7 @@ private:
 class CsvWriter {
 public:
     explicit CsvWriter(ByteSink& sink, bool crlf = false)
-        : sink_(sink), lineEnd_(crlf ? "\r\n" : "\n"), data_(new char[kCapacity]), capacity_(kCapacity)
+        : sink_(sink), crlf_(crlf), data_(new char[kCapacity]), capacity_(kCapacity)
     {
     }
     ~CsvWriter() { flush(); }
@@ -466,34 +594,16 @@ public:
 
     void cell(std::string_view text)
     {
-        // At worst every byte is a doubled quote, inside two quotes, after a comma.
-        reserve(2 * text.size() + 3);
-        char* out = data_.get() + size_;
-        if (cellsInRecord_++ > 0)
-            *out++ = ',';
-        char* const start = out;
-        bool quote = false;
-        for (const char c : text) {
-            // Every character that needs quotes sorts at or below the comma.
-            if (static_cast<unsigned char>(c) <= ',' && isSpecial(c)) {
-                quote = true;
-                break;
-            }
-            *out++ = c;
-        }
-        if (quote) {
-            out = start;
-            *out++ = '"';
-            for (const char c : text) {
-                if (c == '"')
-                    *out++ = '"';
-                *out++ = c;
-            }
-            *out++ = '"';
-        }
-        if (!text.empty())
-            recordHasText_ = true;
-        size_ = static_cast<std::size_t>(out - data_.get());
+        if (!plainCell(text)) [[unlikely]]
+            anyCell(text);
+    }
+
+    // The cells of `row`, as cell() writes them one by one.
+    void cells(const CsvRecord& row)
+    {
+        if (!plainCells(row)) [[unlikely]]
+            for (std::size_t i = 0; i < row.size(); ++i)
+                cell(row[i]);
     }
 
     void endRecord()
@@ -501,7 +611,12 @@ public:
         // A record of one empty cell would be a blank line, which reads as no record at all.
         if (cellsInRecord_ == 1 && !recordHasText_)
             raw("\"\"");
-        raw(lineEnd_);
+        reserve(2);
+        char* out = data_.get() + size_;
+        if (crlf_)
+            *out++ = '\r';
+        *out++ = '\n';
+        size_ = static_cast<std::size_t>(out - data_.get());
         cellsInRecord_ = 0;
         recordHasText_ = false;
         if (size_ >= kFlushAt)
@@ -533,6 +648,138 @@ private:
 
     static bool isSpecial(char c) { return c == ',' || c == '"' || c == '\n' || c == '\r'; }
 
+    // The first `n` (at most 8) bytes at `p` as the low bytes of a word, the others zero, read
+    // without going past them: two loads that overlap where `n` is no power of two.
+    static std::uint64_t loadUpTo8(const char* p, std::size_t n)
+    {
+        if (n >= 4) {
+            std::uint32_t low, high;
+            std::memcpy(&low, p, 4);
+            std::memcpy(&high, p + n - 4, 4);
+            return low | std::uint64_t{high} << (8 * (n - 4));
+        }
+        if (n >= 2) {
+            std::uint16_t low, high;
+            std::memcpy(&low, p, 2);
+            std::memcpy(&high, p + n - 2, 2);
+            return low | std::uint64_t{high} << (8 * (n - 2));
+        }
+        return n == 1 ? static_cast<unsigned char>(p[0]) : 0;
+    }
+
+    // False when no byte of `word` sorts below '-': then none is a comma, a quote or a line end
+    // (nor a blank or another control character, which need no quotes but are rare in a cell).
+    static bool mayNeedQuotes(std::uint64_t word)
+    {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+        return ((word - '-' * kOnes) & ~word & kHigh) != 0;
+    }
+
+    // Nearly every cell of an answer is a number or a name that needs no quotes. Such a cell is
+    // copied here eight bytes at a time, each word tested once; anything in doubt (a byte below
+    // '-', too little room left) is written by anyCell instead, and nothing here.
+    bool plainCell(std::string_view text)
+    {
+        std::size_t left = text.size();
+        // A comma, and the last word written whole.
+        if (left + 9 > capacity_ - size_)
+            return false;
+        char* out = data_.get() + size_;
+        *out = ',';
+        out += cellsInRecord_ > 0 ? 1 : 0;
+        const char* in = text.data();
+        for (; left > 8; left -= 8, in += 8, out += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, in, 8);
+            if (mayNeedQuotes(word))
+                return false;
+            std::memcpy(out, &word, 8);
+        }
+        const std::uint64_t word = loadUpTo8(in, left);
+        // The bytes past the text are tested as letters.
+        const std::uint64_t past = left == 8 ? 0 : 0x4141414141414141ull << (8 * left);
+        if (mayNeedQuotes(word | past))
+            return false;
+        std::memcpy(out, &word, 8);
+        out += left;
+        ++cellsInRecord_;
+        recordHasText_ = recordHasText_ || !text.empty();
+        size_ = static_cast<std::size_t>(out - data_.get());
+        return true;
+    }
+
+    // A row's cells lie one after another with a comma between each two (CsvRecord). When none
+    // of them needs quotes, which is so when the commas among them are just those between them and
+    // no byte is a quote or a line end, they are copied in one piece, eight bytes at a time; false,
+    // with nothing written, otherwise.
+    bool plainCells(const CsvRecord& row)
+    {
+        if (row.size() == 0)
+            return true;
+        const std::string_view text = row.joined();
+        // A comma before them, and the last word written whole.
+        if (text.size() + 9 > capacity_ - size_)
+            return false;
+        char* out = data_.get() + size_;
+        *out = ',';
+        out += cellsInRecord_ > 0 ? 1 : 0;
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+        std::size_t commas = 0;
+        for (std::size_t at = 0; at < text.size(); at += 8) {
+            const std::size_t k = std::min<std::size_t>(text.size() - at, 8);
+            std::uint64_t word = loadUpTo8(text.data() + at, k);
+            std::memcpy(out + at, &word, 8);
+            if (k < 8)
+                word |= 0x4141414141414141ull << (8 * k); // letters past the text
+            // Nothing below the comma and nothing above ASCII rules out a quote or a line end.
+            if ((((word - ',' * kOnes) | word) & kHigh) != 0 &&
+                (zeroBytes(word ^ ('"' * kOnes)) | zeroBytes(word ^ ('\n' * kOnes)) |
+                 zeroBytes(word ^ ('\r' * kOnes))) != 0)
+                return false;
+            // The comma bytes, one bit each at the top of its byte, summed by one multiplication.
+            commas += ((zeroBytes(word ^ (',' * kOnes)) >> 7) * kOnes) >> 56;
+        }
+        if (commas != row.size() - 1)
+            return false;
+        cellsInRecord_ += row.size();
+        recordHasText_ = recordHasText_ || text.size() > commas;
+        size_ = static_cast<std::size_t>(out + text.size() - data_.get());
+        return true;
+    }
+
+    // Any cell, quoted when it must be.
+    ZENTORRA_CSV_NOINLINE void anyCell(std::string_view text)
+    {
+        // At worst every byte is a doubled quote, inside two quotes, after a comma.
+        reserve(2 * text.size() + 3);
+        char* out = data_.get() + size_;
+        if (cellsInRecord_++ > 0)
+            *out++ = ',';
+        char* const start = out;
+        bool quote = false;
+        for (const char c : text) {
+            // Every character that needs quotes sorts at or below the comma.
+            if (static_cast<unsigned char>(c) <= ',' && isSpecial(c)) {
+                quote = true;
+                break;
+            }
+            *out++ = c;
+        }
+        if (quote) {
+            out = start;
+            *out++ = '"';
+            for (const char c : text) {
+                if (c == '"')
+                    *out++ = '"';
+                *out++ = c;
+            }
+            *out++ = '"';
+        }
+        if (!text.empty())
+            recordHasText_ = true;
+        size_ = static_cast<std::size_t>(out - data_.get());
+    }
+
     void reserve(std::size_t more)
     {
         if (size_ + more <= capacity_)
@@ -545,7 +792,7 @@ private:
     }
 
     ByteSink& sink_;
-    std::string_view lineEnd_;
+    bool crlf_; // lines end in CRLF, else in LF
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0;
     std::size_t capacity_;

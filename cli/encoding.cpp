@@ -147,12 +147,10 @@ void EncodingSniffer::feed(std::string_view bytes)
     const std::size_t offset = fed_;
     fed_ += bytes.size();
     if (!sawNonAscii_) {
-        const auto first =
-            std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-        if (first == bytes.end())
+        const std::size_t at = asciiPrefix(bytes);
+        if (at == bytes.size())
             return;
         sawNonAscii_ = true;
-        const auto at = static_cast<std::size_t>(first - bytes.begin());
         nonAsciiAtStart_ = offset + at == 0;
         bytes.remove_prefix(at);
     }
@@ -329,6 +327,29 @@ DecodingSource::DecodingSource(ByteSource& raw, Encoding encoding) : raw_(raw), 
 
 std::size_t DecodingSource::read(char* buffer, std::size_t size)
 {
+    // A table in UTF-8 with nothing held back is read straight into the caller's buffer and checked
+    // there, instead of being copied twice on its way; all else goes the general way below, which
+    // this hands on to with the same state: a sequence cut off at the end carried, or bad text
+    // owed.
+    if (mode_ == Encoding::Utf8 && outPos_ == out_.size() && carry_.empty() && held_.empty() && !notTextOwed_ &&
+        !done_ && !rawEnded_ && size >= 4) {
+        const std::size_t n = raw_.read(buffer, size);
+        if (n == 0) {
+            rawEnded_ = true;
+        } else {
+            bool invalid = false;
+            const std::size_t valid = validUtf8Prefix(std::string_view(buffer, n), invalid);
+            countLines(std::string_view(buffer, valid));
+            if (invalid)
+                stop();
+            else
+                carry_.assign(buffer + valid, n - valid);
+            if (valid > 0) {
+                delivered_ = true;
+                return valid;
+            }
+        }
+    }
     while (outPos_ == out_.size()) {
         if (notTextOwed_ && size > 0) {
             // Alone, so that the reader has taken every good byte before it asks for this one.
@@ -494,13 +515,18 @@ void DecodingSource::stop()
 
 void DecodingSource::countLines(std::string_view bytes)
 {
-    for (const char c : bytes) {
-        if (c == '\r')
+    if (bytes.empty())
+        return;
+    // Every CR ends a line, and every LF but one right after a CR. Line ends are searched for
+    // rather than every byte looked at, since lines are tens of bytes long.
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
+        if (p == begin ? !lastWasCr_ : p[-1] != '\r')
             ++line_;
-        else if (c == '\n' && !lastWasCr_)
-            ++line_;
-        lastWasCr_ = c == '\r';
-    }
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', end - p))); ++p)
+        ++line_;
+    lastWasCr_ = end[-1] == '\r';
 }
 
 } // namespace zentorra::batch

@@ -19,11 +19,23 @@ std::string_view faultKindName(FaultKind kind)
     return "invalid-operation";
 }
 
-CalcFault::CalcFault(FaultKind kind, std::string control)
-    : kind_(kind), control_(std::move(control)), what_(faultKindName(kind))
+CalcFault::CalcFault(FaultKind kind, std::string_view control)
+    : kind_(kind), control_(control), what_(faultKindName(kind))
 {
     if (!control_.empty())
         what_ += " (" + control_ + ")";
+}
+
+void raiseFault(FaultKind kind, std::string_view control)
+{
+    FaultTrap* const trap = FaultTrap::active_;
+    if (!trap)
+        throw CalcFault(kind, control);
+    if (trap->faulted_)
+        return;
+    trap->faulted_ = true;
+    trap->kind_ = kind;
+    trap->control_.assign(control);
 }
 
 const char* CalcFault::what() const noexcept

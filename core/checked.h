@@ -1,10 +1,12 @@
 #pragma once
 
 // Double arithmetic with the fault test after every operation: a step that divides by zero,
-// leaves the double range or has no defined result raises CalcFault at once, so a handler stops
+// leaves the double range or has no defined result raises its fault at once, so a handler stops
 // at the failing step and never writes a result computed from infinity or NaN. Underflow and
-// inexact results are not faults.
+// inexact results are not faults. Under a FaultTrap the step gives the infinity or NaN instead,
+// and every step after it does the same.
 
+#include <cmath>
 #include <compare>
 #include <string_view>
 
@@ -29,8 +31,7 @@ public:
     friend Checked operator/(Checked a, Checked b)
     {
         if (b.value_ == 0.0)
-            throw CalcFault(a.value_ == 0.0 ? FaultKind::InvalidOperation : FaultKind::DivisionByZero,
-                            std::string(b.source_));
+            return zeroDivisor(a.value_ == 0.0 ? FaultKind::InvalidOperation : FaultKind::DivisionByZero, b);
         return checkedResult(a.value_ / b.value_);
     }
     Checked operator-() const { return Checked(-value_); }
@@ -39,7 +40,17 @@ public:
     friend constexpr bool operator==(Checked a, Checked b) { return a.value_ == b.value_; }
 
 private:
-    static Checked checkedResult(double r);
+    static Checked checkedResult(double r)
+    {
+        if (std::isfinite(r)) [[likely]]
+            return Checked(r);
+        return nonFinite(r);
+    }
+    // The fault of a result that is no finite number; the result itself when it is trapped.
+    static Checked nonFinite(double r);
+    friend Checked untypedDivide(Checked a, Checked b);
+    // The fault of a division by `divisor`, which is zero; a NaN when it is trapped.
+    static Checked zeroDivisor(FaultKind kind, Checked divisor);
 
     double value_;
     std::string_view source_;

@@ -25,7 +25,7 @@ template <typename T, typename TryRead> T readControl(const Fields& fields, std:
     // Raised where nothing is left to destroy on the way out: an unwinding that stops to clean up
     // a frame costs as much again.
     if (fault)
-        throw CalcFault(*fault, std::string(control));
+        raiseFault(*fault, control);
     return value;
 }
 
@@ -201,6 +201,8 @@ inline void MemoryFields::touch(Slot& slot)
 
 void MemoryFields::setTextAt(int place, std::string_view text)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     Slot& slot = slots_[static_cast<std::size_t>(place)];
     if (slot.writtenAt == 0) {
         slot.writtenAt = ++writes_;
@@ -211,6 +213,8 @@ void MemoryFields::setTextAt(int place, std::string_view text)
 
 void MemoryFields::lendTextAt(int place, std::string_view text)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     Slot& slot = slots_[static_cast<std::size_t>(place)];
     if (slot.writtenAt == 0) {
         slot.writtenAt = ++writes_;
@@ -253,6 +257,8 @@ void MemoryFields::clearOtherOptions(const void* keep)
 
 void MemoryFields::setSelectedAt(int place, bool selected)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     Slot& slot = slots_[static_cast<std::size_t>(place)];
     if (selected && slot.kind == ui::Kind::Option)
         clearOtherOptions(&slot);
@@ -340,6 +346,8 @@ void MemoryFields::setText(std::string_view control, std::string_view text)
         setTextAt(place, text);
         return;
     }
+    if (FaultTrap::dropsEffects())
+        return;
     Stray& stray = strayToWrite(control);
     stray.text.assign(text);
     if (stray.writtenAt == 0)
@@ -362,6 +370,8 @@ void MemoryFields::setSelected(std::string_view option, bool selected)
         setSelectedAt(place, selected);
         return;
     }
+    if (FaultTrap::dropsEffects())
+        return;
     Stray& stray = strayToWrite(option);
     if (selected)
         clearOtherOptions(&stray);

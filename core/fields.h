@@ -83,7 +83,9 @@ inline void copyText(const Fields& fields, std::string_view control, std::string
 // back to that, touching only the controls that changed, so that a table of many rows costs no
 // rebuilding. A name the table does not hold is kept as any text: built without a table (or from
 // a map of texts) it holds whatever it is given. Selecting one option button clears the window's
-// other options, as a click does, since the options of one window form one group.
+// other options, as a click does, since the options of one window form one group. Every change
+// is dropped while a FaultTrap on this thread holds a fault, so that a trapped calculation leaves
+// what a thrown fault would.
 //
 // The batch runs a calculation through this class millions of times, so the calls a calculation
 // makes on every row (finding a control by name, viewing and setting its text) are kept to a
@@ -111,9 +113,21 @@ public:
     void setText(std::string_view control, std::string_view text) override;
     bool isSelected(std::string_view option) const override;
     void setSelected(std::string_view option, bool selected) override;
-    void printLine(std::string_view line) override { addLine(printed_, line); }
-    void clearPrinted() override { recycle(printed_); }
-    void message(std::string_view text) override { addLine(messages_, text); }
+    void printLine(std::string_view line) override
+    {
+        if (!FaultTrap::dropsEffects())
+            addLine(printed_, line);
+    }
+    void clearPrinted() override
+    {
+        if (!FaultTrap::dropsEffects())
+            recycle(printed_);
+    }
+    void message(std::string_view text) override
+    {
+        if (!FaultTrap::dropsEffects())
+            addLine(messages_, text);
+    }
     SheetRecorder* sheetRecorder() const override { return recorder_; }
 
     // Where the calculations run on this window record their sheets; nullptr (the default): nowhere.

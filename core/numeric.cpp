@@ -12,6 +12,14 @@
 
 namespace zentorra {
 
+#if defined(__GNUC__)
+#define ZENTORRA_OUT_OF_LINE [[gnu::noinline, gnu::cold]]
+#define ZENTORRA_IN_LINE [[gnu::always_inline]] inline
+#else
+#define ZENTORRA_OUT_OF_LINE
+#define ZENTORRA_IN_LINE inline
+#endif
+
 namespace {
 
 NumberSettings& settingsStore()
@@ -20,16 +28,29 @@ NumberSettings& settingsStore()
     return settings;
 }
 
-[[noreturn]] void fault(FaultKind kind)
+// The decimal separator as the plain-decimal readers compare it: its one byte, or kNoByte when it
+// is longer, empty, or a byte a number has for another purpose (a digit, a sign, a blank, an
+// exponent mark), which would make a plain text mean two things. Kept beside the settings so the
+// readers neither take the guarded static nor compare strings.
+constexpr int kNoByte = -1;
+int decimalByte = '.';
+
+int plainDecimalByte(std::string_view separator)
 {
-    throw CalcFault(kind);
+    if (separator.size() != 1)
+        return kNoByte;
+    const char c = separator[0];
+    if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == ' ' || c == '\t' || c == '\n' || c == 'e' || c == 'E')
+        return kNoByte;
+    return static_cast<unsigned char>(c);
 }
 
-// `value` by reference: it is read after the conversion beside it in the call has set it.
+// `value` by reference: it is read after the conversion beside it in the call has set it, to 0
+// when it faulted.
 template <typename T> T valueOrFault(Fault f, const T& value)
 {
     if (f)
-        fault(*f);
+        raiseFault(*f);
     return value;
 }
 
@@ -421,6 +442,73 @@ bool readShortDecimal(std::string_view text, std::string_view separator, double&
     return true;
 }
 
+// A plain decimal's digits as one integer; small enough to come back in registers.
+struct PlainDecimal {
+    std::uint64_t digits = 0;
+    int fractionDigits = 0;
+    bool negative = false;
+    bool read = false; // the text was one
+
+    double value() const
+    {
+        // Without a fraction the integer is the value: dividing by 1 would change nothing.
+        const double whole = static_cast<double>(static_cast<std::int64_t>(digits));
+        const double magnitude = fractionDigits == 0 ? whole : whole / kPowersOfTen[fractionDigits];
+        return negative ? -magnitude : magnitude;
+    }
+};
+
+template <bool newlineIsBlank> bool isPlainBlank(char c)
+{
+    return c == ' ' || c == '\t' || (newlineIsBlank && c == '\n');
+}
+
+// Adds the digits from `p` on to `digits`, and leaves `p` at the first other character.
+ZENTORRA_IN_LINE void addDigits(const char*& p, const char* end, std::uint64_t& digits)
+{
+    for (unsigned digit = 0; p != end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
+        digits = digits * 10 + digit;
+}
+
+// "[blanks][sign]digits[separator digits][blanks]" with the limits of readShortDecimal: at most
+// 19 digits, their integer at most 2^53, so that the value is one correctly rounded division.
+// Any other text, even one the readers accept, is left to them; this one pass only spares the
+// common short field the trimming, the settings and the string compares. `newlineIsBlank` for
+// the leading readers, which drop line feeds too.
+template <bool newlineIsBlank>
+ZENTORRA_IN_LINE PlainDecimal readPlainDecimal(std::string_view text, int separator, int otherSeparator)
+{
+    PlainDecimal plain;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* first = p;
+    std::uint64_t digits = 0;
+    // Most fields are digits alone: they are read before looking for anything else.
+    addDigits(p, end, digits);
+    if (p == first) {
+        while (p != end && isPlainBlank<newlineIsBlank>(*p))
+            ++p;
+        if (p != end && (*p == '+' || *p == '-'))
+            plain.negative = *p++ == '-';
+        first = p;
+        addDigits(p, end, digits);
+    }
+    std::ptrdiff_t count = p - first;
+    if (p != end) {
+        if (static_cast<unsigned char>(*p) == separator || static_cast<unsigned char>(*p) == otherSeparator) {
+            const char* const fraction = ++p;
+            addDigits(p, end, digits);
+            plain.fractionDigits = static_cast<int>(std::min<std::ptrdiff_t>(p - fraction, 20));
+            count += p - fraction;
+        }
+        while (p != end && isPlainBlank<newlineIsBlank>(*p))
+            ++p;
+    }
+    plain.digits = digits;
+    plain.read = p == end && count != 0 && count <= 19 && digits <= (std::uint64_t{1} << 53);
+    return plain;
+}
+
 } // namespace
 
 const NumberSettings& numberSettings()
@@ -430,10 +518,15 @@ const NumberSettings& numberSettings()
 
 void setNumberSettings(NumberSettings settings)
 {
+    decimalByte = plainDecimalByte(settings.decimalSeparator);
     settingsStore() = std::move(settings);
 }
 
-Fault tryStrictReal(std::string_view text, double& value)
+namespace {
+
+// The readers' way for any text but a plain decimal, kept out of line so that the plain way
+// carries neither its digit buffer nor its saved registers.
+ZENTORRA_OUT_OF_LINE Fault strictRealInFull(std::string_view text, double& value)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -493,16 +586,27 @@ Fault tryStrictReal(std::string_view text, double& value)
     return digits.toDouble(negative, exponent, value);
 }
 
+} // namespace
+
+Fault tryStrictReal(std::string_view text, double& value)
+{
+    if (const PlainDecimal plain = readPlainDecimal<false>(text, decimalByte, decimalByte); plain.read) {
+        value = plain.value();
+        return {};
+    }
+    return strictRealInFull(text, value);
+}
+
 double StrictReal(std::string_view text)
 {
     double value = 0.0;
     return valueOrFault(tryStrictReal(text, value), value);
 }
 
-Fault tryLeadingReal(std::string_view text, double& value)
+namespace {
+
+ZENTORRA_OUT_OF_LINE Fault leadingRealInFull(std::string_view text, double& value)
 {
-    if (readShortDecimal(text, ".", value))
-        return {};
     value = 0.0;
     // Blanks anywhere are dropped before the number is looked for; skipping them while reading
     // does the same without copying the text.
@@ -546,13 +650,27 @@ Fault tryLeadingReal(std::string_view text, double& value)
     return digits.toDouble(negative, exponent, value);
 }
 
+} // namespace
+
+Fault tryLeadingReal(std::string_view text, double& value)
+{
+    // The leading number of a plain decimal, blanks around it dropped, is all of it.
+    if (const PlainDecimal plain = readPlainDecimal<true>(text, '.', '.'); plain.read) {
+        value = plain.value();
+        return {};
+    }
+    return leadingRealInFull(text, value);
+}
+
 double LeadingReal(std::string_view text)
 {
     double value = 0.0;
     return valueOrFault(tryLeadingReal(text, value), value);
 }
 
-Fault tryLeadingShownReal(std::string_view text, double& value)
+namespace {
+
+ZENTORRA_OUT_OF_LINE Fault leadingShownRealInFull(std::string_view text, double& value)
 {
     const std::string& separator = numberSettings().decimalSeparator;
     const std::size_t at = separator == "." ? std::string_view::npos : text.find(separator);
@@ -562,6 +680,21 @@ Fault tryLeadingShownReal(std::string_view text, double& value)
     periodText.reserve(text.size());
     periodText.append(text.substr(0, at)).append(".").append(text.substr(at + separator.size()));
     return tryLeadingReal(periodText, value);
+}
+
+} // namespace
+
+Fault tryLeadingShownReal(std::string_view text, double& value)
+{
+    // With a one-byte separator, a plain decimal reads the same with it or with the period (which
+    // a text without the separator is read with), and has at most one of them.
+    if (decimalByte == kNoByte)
+        return leadingShownRealInFull(text, value);
+    if (const PlainDecimal plain = readPlainDecimal<true>(text, '.', decimalByte); plain.read) {
+        value = plain.value();
+        return {};
+    }
+    return leadingShownRealInFull(text, value);
 }
 
 double LeadingShownReal(std::string_view text)
@@ -592,6 +725,15 @@ float StrictSingle(std::string_view text)
 
 Fault tryStrictInt16(std::string_view text, std::int16_t& value)
 {
+    if (const PlainDecimal plain = readPlainDecimal<false>(text, decimalByte, decimalByte); plain.read) {
+        // A whole number in range is its own rounding; "-0" is 0.
+        if (plain.fractionDigits == 0 && plain.digits <= (plain.negative ? 32768u : 32767u)) {
+            const int magnitude = static_cast<int>(plain.digits);
+            value = static_cast<std::int16_t>(plain.negative ? -magnitude : magnitude);
+            return {};
+        }
+        return tryRoundInt16(plain.value(), value);
+    }
     double real = 0.0;
     value = 0;
     if (const Fault f = tryStrictReal(text, real))
@@ -639,17 +781,21 @@ double Truncate(double value, int decimals)
     const double scaled = value * scale;
     // Like every other step, a product that leaves the double range is an overflow.
     if (std::isinf(scaled))
-        fault(FaultKind::Overflow);
+        raiseFault(FaultKind::Overflow);
     return std::floor(scaled) / scale;
 }
 
 double Power(double base, double exponent)
 {
-    if (base < 0.0 && std::trunc(exponent) != exponent)
-        fault(FaultKind::InvalidArgument);
+    if (base < 0.0 && std::trunc(exponent) != exponent) {
+        raiseFault(FaultKind::InvalidArgument);
+        return std::numeric_limits<double>::quiet_NaN();
+    }
     // Zero under a negative power is a division of one by zero.
-    if (base == 0.0 && exponent < 0.0)
-        fault(FaultKind::DivisionByZero);
+    if (base == 0.0 && exponent < 0.0) {
+        raiseFault(FaultKind::DivisionByZero);
+        return std::numeric_limits<double>::infinity();
+    }
     // The library's pow is not always correctly rounded and differs between C runtimes; squares
     // and square roots, frequent in the design formulas, must equal the product written out and
     // the exact root on every platform. The root of -0 is 0, not -0.
@@ -661,7 +807,7 @@ double Power(double base, double exponent)
     else
         result = std::pow(base, exponent);
     if (std::isinf(result))
-        fault(FaultKind::Overflow);
+        raiseFault(FaultKind::Overflow);
     return result;
 }
 

@@ -25,7 +25,7 @@ void setNumberSettings(NumberSettings settings);
 
 // Text to number. The Strict forms fault with CalcFault(TypeMismatch) unless the whole text,
 // blanks around it aside, is one number in the user's settings, and with CalcFault(Overflow)
-// beyond the range of the result type.
+// beyond the range of the result type. A fault a FaultTrap keeps gives 0.
 double StrictReal(std::string_view text);
 float StrictSingle(std::string_view text);
 std::int16_t StrictInt16(std::string_view text); // StrictReal, then RoundInt16

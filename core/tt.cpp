@@ -71,11 +71,9 @@ SheetSection* sketched(Fields& fields)
 // is not kept, so that 上组数据 shows 0 for it as before any calculation rather than a wrong figure.
 std::int16_t keptArea(double steelArea)
 {
-    try {
-        return RoundInt16(steelArea);
-    } catch (const CalcFault&) {
-        return 0;
-    }
+    std::int16_t kept = 0;
+    tryRoundInt16(steelArea, kept); // 0 when it does not fit
+    return kept;
 }
 
 } // namespace
@@ -211,11 +209,8 @@ void designReinforcement(State& state, Fields& fields)
             section->flangeThickness = flangeThickness.value();
             // The web is drawn from the text as the class-two design reads it; a text that is no
             // number leaves the sketch without a web width, and so without a drawing.
-            try {
-                section->width = StrictReal(webWidthText);
-            } catch (const CalcFault&) {
-                section->width = 0;
-            }
+            double webWidthDrawn = 0.0;
+            section->width = tryStrictReal(webWidthText, webWidthDrawn) ? 0.0 : webWidthDrawn;
         }
         sheet->step("h0", "h − a", n(height) + " − " + n(bottomCover), n(h0), "mm");
     }

@@ -2,7 +2,8 @@
 //
 // Input: the first byte picks how the stream is cut into reads and the longest record allowed;
 // the rest is the table. The reader must end, give the same records and the same error however
-// the bytes arrive, keep an error once it has one, and read back what its writer wrote.
+// the bytes arrive (a byte at a time too, which reads every record the general way), keep an error
+// once it has one, and read back what its writer wrote, a record written whole as cell by cell.
 
 #include <algorithm>
 #include <cstdint>
@@ -53,6 +54,9 @@ Reading readAll(batch::ByteSource& source, std::size_t maxRecordBytes, std::size
 {
     CsvReader reader(source, maxRecordBytes);
     Reading reading;
+    // Each record written whole, as it is held, and cell by cell.
+    batch::StringSink whole, byCell;
+    batch::CsvWriter wholeWriter(whole), cellWriter(byCell);
     for (;;) {
         const CsvReader::Status status = reader.next();
         if (status == CsvReader::Status::End) {
@@ -84,9 +88,16 @@ Reading readAll(batch::ByteSource& source, std::size_t maxRecordBytes, std::size
                 bytes += 2;
         }
         require(bytes <= maxRecordBytes, "a record, counted as written, stays within its limit");
+        wholeWriter.cells(reader.record());
+        wholeWriter.endRecord();
+        for (std::size_t i = 0; i < reader.size(); ++i)
+            cellWriter.cell(reader[i]);
+        cellWriter.endRecord();
         reading.records.push_back(std::move(cells));
         reading.lines.push_back(reader.line());
     }
+    require(wholeWriter.flush() && cellWriter.flush() && whole.text == byCell.text,
+            "a record written whole is written as cell by cell");
     reading.byteOrderMark = reader.startedWithByteOrderMark();
     reading.crlf = reader.firstLineEndedWithCrLf();
     return reading;
@@ -111,6 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ChoppedSource chopped(bytes, 1 + (selector & 0x0F));
     require(readAll(chopped, maxRecordBytes, bytes.size()) == reading, "the records do not depend on how bytes arrive");
+
+    // A byte at a time the reader never holds a whole line, so it reads every record the general
+    // way, which a line read in one pass must match.
+    ChoppedSource single(bytes, 1);
+    require(readAll(single, maxRecordBytes, bytes.size()) == reading,
+            "a line read in one pass reads as the general way");
 
     if (reading.error)
         return 0;

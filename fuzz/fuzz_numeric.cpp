@@ -287,6 +287,10 @@ void checkConversions(std::string_view text, const NumberSettings& settings)
     require(leading.fault == leadingReference.fault, "LeadingReal faults where the reference does");
     require(leading.fault || sameBits(leading.value, leadingReference.value),
             "LeadingReal reads the correctly rounded value");
+    const Outcome shown = outcomeOf([&] { return LeadingShownReal(text); });
+    const Outcome shownReference = referenceLeadingReal(withPeriod(std::string(text), settings));
+    require(shown.fault == shownReference.fault && (shown.fault || sameBits(shown.value, shownReference.value)),
+            "LeadingShownReal reads as LeadingReal with the user's separator as the period");
 
     const Outcome single = outcomeOf([&] { return StrictSingle(text); });
     const Outcome int16 = outcomeOf([&] { return StrictInt16(text); });

@@ -17,23 +17,6 @@
 namespace zentorra::batch {
 namespace {
 
-// Hands out at most `piece` bytes per read, so that reads end anywhere, inside a line end too.
-class PieceSource : public ByteSource {
-public:
-    PieceSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
-    std::size_t read(char* buffer, std::size_t size) override
-    {
-        const std::size_t n = std::min({size, piece_, bytes_.size()});
-        std::memcpy(buffer, bytes_.data(), n);
-        bytes_.remove_prefix(n);
-        return n;
-    }
-
-private:
-    std::string_view bytes_;
-    std::size_t piece_;
-};
-
 struct TableRun {
     int status;
     std::string output;
@@ -109,6 +92,34 @@ TEST(ThreadedTable, CutAtEveryChunkAndReadBoundaryAnswersTheSame)
             for (const unsigned jobs : {1u, 2u, 4u})
                 ASSERT_EQ(run("slab", input, jobs, chunkRows, piece), reference)
                     << "-j " << jobs << ", chunks of " << chunkRows << ", reads of " << piece;
+}
+
+// Member cells from a few bytes to well past a chunk's byte limit, so that rows are taken after the
+// chunk's buffers have grown and chunks are cut by bytes as well as by rows: every row of the
+// answer is the one the row has as a table of its own.
+TEST(ThreadedTable, LongCellsAnswerAsEachRowAlone)
+{
+    const std::string header = "member,h,a,m,C1,C2\n";
+    const std::vector<std::size_t> memberBytes{3, 5000, 40, 70000, 1, 300000, 9, 4095, 4096, 200000, 12};
+    std::string input = header;
+    std::string expected;
+    for (std::size_t i = 0; i < 3 * memberBytes.size(); ++i) {
+        std::string row(memberBytes[i % memberBytes.size()], static_cast<char>('a' + i % 26));
+        row += ",1";
+        row += std::to_string(20 + i);
+        row += ",20,10,C20,I\n";
+        input += row;
+        const TableRun alone = run("slab", header + row, 1);
+        ASSERT_EQ(alone.status, kExitDone) << alone.error;
+        const std::size_t headerEnd = alone.output.find('\n') + 1;
+        if (expected.empty())
+            expected = alone.output.substr(0, headerEnd);
+        expected += alone.output.substr(headerEnd);
+    }
+    for (const unsigned jobs : {1u, 3u})
+        for (const std::size_t chunkRows : {std::size_t{2}, std::size_t{7}, kChunkRows})
+            EXPECT_EQ(run("slab", input, jobs, chunkRows), (TableRun{kExitDone, expected, ""}))
+                << "-j " << jobs << ", chunks of " << chunkRows;
 }
 
 // A table the input stops being usable in: the same line named, the same rows written before it.

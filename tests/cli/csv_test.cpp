@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/csv.h"
+#include "fixture.h"
 
 namespace zentorra::batch {
 namespace {
@@ -39,7 +40,21 @@ struct ReadResult {
     std::string error;
     bool bom = false;
     bool crlf = false;
+    bool operator==(const ReadResult&) const = default;
 };
+
+std::ostream& operator<<(std::ostream& out, const ReadResult& r)
+{
+    out << r.records.size() << " records";
+    for (std::size_t i = 0; i < r.records.size(); ++i) {
+        out << "\n  line " << r.lines[i] << ":";
+        for (const std::string& cell : r.records[i])
+            out << " [" << cell << "]";
+    }
+    if (r.errorLine)
+        out << "\n  error on line " << *r.errorLine << ": " << r.error;
+    return out << "\n  bom " << r.bom << ", crlf " << r.crlf;
+}
 
 ReadResult readAll(ByteSource& source, std::size_t maxRecordBytes = CsvReader::kDefaultMaxRecordBytes)
 {
@@ -233,6 +248,195 @@ TEST(CsvReader, StaysInErrorOnceRefused)
     CsvReader reader(source);
     EXPECT_EQ(reader.next(), CsvReader::Status::Error);
     EXPECT_EQ(reader.next(), CsvReader::Status::Error);
+}
+
+struct PathCase {
+    const char* what;
+    std::string bytes;
+    std::size_t limit; // the longest record allowed
+    Records records;   // read before the end or the error
+    std::optional<std::size_t> errorLine;
+};
+
+// A line held whole in the reader's buffer is read in one pass; any other goes the general way,
+// which a reader fed one byte at a time always takes. Both must agree on every input, wherever the
+// buffer ends: on the switch from one to the other in the middle of a record, on a quote, a CR or
+// a byte above ASCII just after a run of plain bytes, and on a record at its limit.
+class CsvPaths : public testing::TestWithParam<PathCase> {};
+
+TEST_P(CsvPaths, ReadTheSameWhereverTheBufferEnds)
+{
+    const PathCase& c = GetParam();
+    TrickleSource trickle(c.bytes);
+    const ReadResult general = readAll(trickle, c.limit);
+    EXPECT_EQ(general.records, c.records) << c.what << "\n" << general;
+    EXPECT_EQ(general.errorLine, c.errorLine) << c.what << "\n" << general;
+    StringSource whole(c.bytes);
+    EXPECT_EQ(readAll(whole, c.limit), general) << c.what << ", in one piece";
+    for (std::size_t piece = 2; piece <= c.bytes.size(); ++piece) {
+        PieceSource pieces(c.bytes, piece);
+        EXPECT_EQ(readAll(pieces, c.limit), general) << c.what << ", in pieces of " << piece;
+    }
+}
+
+constexpr std::size_t kNoLimit = CsvReader::kDefaultMaxRecordBytes;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvPaths,
+    testing::Values(
+        PathCase{"plain lines, the last without its end",
+                 "h,a,b\n12345678,1234567,123456789\n,,\n1,2,3",
+                 kNoLimit,
+                 {{"h", "a", "b"}, {"12345678", "1234567", "123456789"}, {"", "", ""}, {"1", "2", "3"}}},
+        PathCase{"CRLF, LF and lone CR mixed",
+                 "a,b\r\n1234567890,2\r3,4\n5,6\r\n\r7,8\r",
+                 kNoLimit,
+                 {{"a", "b"}, {"1234567890", "2"}, {"3", "4"}, {"5", "6"}, {"7", "8"}}},
+        PathCase{"blank lines between plain ones", "a\n\n\r\n\r1\n\n2\r\n", kNoLimit, {{"a"}, {"1"}, {"2"}}},
+        PathCase{"a quoted cell after a run of plain bytes",
+                 "a,b\n123456789012,\"x,\"\"y\"\"\"\n1234567,\"p\r\nq\"\n9,9\n",
+                 kNoLimit,
+                 {{"a", "b"}, {"123456789012", "x,\"y\""}, {"1234567", "p\r\nq"}, {"9", "9"}}},
+        PathCase{"a quote at the start of an eight-byte word, inside a plain cell",
+                 "a\n1\n12345678\"\n",
+                 kNoLimit,
+                 {{"a"}, {"1"}},
+                 3},
+        PathCase{"text after the closing quote", "a\n\"12345678\"9\n", kNoLimit, {{"a"}}, 2},
+        PathCase{"blanks and tabs, below the comma, inside plain cells",
+                 "a b,c\td\n 1234567 ,\t\t\n",
+                 kNoLimit,
+                 {{"a b", "c\td"}, {" 1234567 ", "\t\t"}}},
+        PathCase{"Chinese after a run of plain bytes",
+                 "m,t\n12345678,集中力\n不,1234567890\n",
+                 kNoLimit,
+                 {{"m", "t"}, {"12345678", "集中力"}, {"不", "1234567890"}}},
+        PathCase{"a byte that is not UTF-8 after a run of plain bytes",
+                 "m\n1\n12345678\xC3(\n2\n",
+                 kNoLimit,
+                 {{"m"}, {"1"}},
+                 3},
+        PathCase{
+            "a torn character at the end of a plain line", "m\n1\n1234567890\xE4\xB8\n", kNoLimit, {{"m"}, {"1"}}, 3},
+        PathCase{"a byte that is never UTF-8 after a quoted line end",
+                 "m\n\"a\nb\",c\n\xFF\n",
+                 kNoLimit,
+                 {{"m"}, {"a\nb", "c"}},
+                 4},
+        PathCase{
+            "a byte-order mark, then plain lines", "\xEF\xBB\xBFh,a\r\n1,2\r\n", kNoLimit, {{"h", "a"}, {"1", "2"}}},
+        PathCase{"the start of a byte-order mark is text",
+                 "\xEF\xBB\x80x,1\n2,3\n",
+                 kNoLimit,
+                 {{"\xEF\xBB\x80x", "1"}, {"2", "3"}}},
+        PathCase{"rows wider than the header, then as wide",
+                 "h\n1,2,3,4,5,6,7,8,9,10\n1,2,3,4,5,6,7,8,9,10\n1\n",
+                 kNoLimit,
+                 {{"h"},
+                  {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+                  {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+                  {"1"}}},
+        PathCase{"records at their limit, commas counted",
+                 "h\n1234567,12345678\r\n,,,,,,,,,,,,,,,,\n1234567890123456\r",
+                 16,
+                 {{"h"},
+                  {"1234567", "12345678"},
+                  {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
+                  {"1234567890123456"}}},
+        PathCase{"a record one byte over its limit",
+                 "h\n1234567,12345678\n1234567,123456789\n",
+                 16,
+                 {{"h"}, {"1234567", "12345678"}},
+                 3},
+        PathCase{"a line without its end, over the limit", "h\n12345678901234567", 16, {{"h"}}, 2}));
+
+// The writer's rule, one cell at a time: quotes around a cell holding a comma, a quote, CR or LF,
+// with each quote inside doubled.
+std::string quotedIfNeeded(std::string_view cell)
+{
+    if (cell.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(cell);
+    std::string quoted = "\"";
+    for (const char c : cell) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// Cells of every length up to 20 with each kind of byte at each place, the bytes next to the
+// comma among them, in short records and in one longer than the writer's buffer, so that cells
+// fall on every place where the buffer fills and is handed on. Written a cell at a time, and a
+// record at a time as the reader holds it (after one cell of its own every other time).
+TEST(CsvWriter, QuotesEveryCellByTheRuleWhereverItsBufferFills)
+{
+    Records records{{""}, {"", ""}, {"", "", ""}, {"", "x"}};
+    Records::value_type longRecord;
+    for (const char odd : {',', '"', '\r', '\n', ' ', '+', '-', '.', '\x7F', '\xE4'}) {
+        for (std::size_t length = 1; length <= 20; ++length) {
+            Records::value_type record;
+            for (std::size_t at = 0; at < length; ++at) {
+                std::string cell(length, '7');
+                cell[at] = odd;
+                record.push_back(cell);
+            }
+            record.push_back(std::string(length, 'x'));
+            record.push_back("");
+            longRecord.insert(longRecord.end(), record.begin(), record.end());
+            records.push_back(record);
+            records.push_back({std::string(length, odd)});
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        records.push_back(longRecord);
+
+    struct CountingSink : ByteSink {
+        std::string text;
+        std::size_t writes = 0;
+        bool write(std::string_view bytes) override
+        {
+            ++writes;
+            text.append(bytes);
+            return true;
+        }
+    };
+    std::string expected, expectedWhole;
+    CountingSink byCell, byRecord;
+    {
+        CsvWriter cellWriter(byCell), recordWriter(byRecord);
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            for (std::size_t r = 0; r < records.size(); ++r) {
+                const auto& record = records[r];
+                std::string line;
+                for (std::size_t i = 0; i < record.size(); ++i) {
+                    cellWriter.cell(record[i]);
+                    line += i > 0 ? "," : "";
+                    line += quotedIfNeeded(record[i]);
+                }
+                cellWriter.endRecord();
+                expected += (line.empty() ? "\"\"" : line) + "\n";
+
+                // As the reader holds a record: the cells with a comma after each.
+                std::string text;
+                std::vector<std::size_t> ends;
+                for (const std::string& cell : record) {
+                    text += cell;
+                    ends.push_back(text.size());
+                    text += ',';
+                }
+                const bool ownCell = (r + repeat) % 2 == 1;
+                if (ownCell)
+                    recordWriter.cell("o");
+                recordWriter.cells(CsvRecord(text, ends.data(), ends.size()));
+                recordWriter.endRecord();
+                expectedWhole += (ownCell ? "o," + line : line.empty() ? "\"\"" : line) + "\n";
+            }
+        }
+    }
+    EXPECT_GT(byCell.writes, 3u) << "the buffer should have been handed on several times";
+    EXPECT_EQ(byCell.text, expected);
+    EXPECT_EQ(byRecord.text, expectedWhole);
 }
 
 std::string written(const Records& records, bool crlf = false)

@@ -307,6 +307,92 @@ TEST(Decoding, GivesUtf8OrStopsWhateverTheBytes)
     }
 }
 
+// UTF-8 goes to the reader unchanged up to the first sequence that is not, then the byte that
+// never is, and the line named is that sequence's, however the stream arrives and however much
+// the reader asks for at a time: characters and CRLF cut by the end of a read, a stray byte right
+// after one, a character torn by the end of the stream.
+TEST(Decoding, Utf8ComesThroughOrStopsAtItsLineWhateverThePieces)
+{
+    const std::string inputs[] = {
+        "m,C1\r\n1,C20\r\n2,C25\n",   "m,t\n1,是\r\n2,集中力\r3,Ⅱ\n", "m\r\n1\r\n\r\n2,\xCA\xC7\n3\n",
+        "m\n\xEF\xBB\xBF\r\r\n1\x80", "m\r\n1\r\n\xE6\x98",           "\xFF",
+    };
+    for (const std::string& input : inputs) {
+        std::size_t badAt = input.size();
+        const bool bad = !isUtf8(input, badAt);
+        std::size_t line = 1;
+        for (std::size_t i = 0; i < badAt; ++i)
+            if (input[i] == '\r' || (input[i] == '\n' && (i == 0 || input[i - 1] != '\r')))
+                ++line;
+        const std::string expected = input.substr(0, badAt) + (bad ? "\xFF" : "");
+        for (const std::size_t piece : {1, 2, 3, 4, 5, 7, 13, 1 << 16}) {
+            for (const std::size_t asked : {1, 3, 4, 7, 1 << 16}) {
+                PieceSource raw(input, piece);
+                DecodingSource decoded(raw, Encoding::Utf8);
+                std::string text;
+                std::vector<char> buffer(asked);
+                for (std::size_t n; (n = decoded.read(buffer.data(), asked)) > 0;)
+                    text.append(buffer.data(), n);
+                const std::string where = "pieces of " + std::to_string(piece) + ", reads of " + std::to_string(asked);
+                EXPECT_EQ(text, expected) << where;
+                EXPECT_EQ(decoded.reachedBadText(), bad) << where;
+                if (bad) {
+                    EXPECT_EQ(decoded.describe(), "line " + std::to_string(line) + ": the text is not UTF-8") << where;
+                }
+            }
+        }
+    }
+}
+
+// A table whose reading fails part way, wherever that is (inside a character, a CRLF or a quoted
+// cell too) and however the reads before were cut: the command stops unusable, the same way for
+// every cut, and a failure after the last byte names the line after the last row.
+TEST(Decoding, AReadThatFailsStopsTheTableWhereverItFails)
+{
+    class FailingSource : public ByteSource {
+    public:
+        FailingSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
+        std::size_t read(char* buffer, std::size_t size) override
+        {
+            if (bytes_.empty()) {
+                failed_ = true;
+                return 0;
+            }
+            const std::size_t n = std::min({size, piece_, bytes_.size()});
+            std::memcpy(buffer, bytes_.data(), n);
+            bytes_.remove_prefix(n);
+            return n;
+        }
+        bool failed() const override { return failed_; }
+
+    private:
+        std::string_view bytes_;
+        std::size_t piece_;
+        bool failed_ = false;
+    };
+    const std::string table = "m,C1,C2\r\n1,C20,Ⅰ\r\n\"2\",C25,\"I\r\nI\"\r\n3,C30,I\r\n";
+    for (std::size_t failAt = 0; failAt <= table.size(); ++failAt) {
+        CommandRun first;
+        for (const std::size_t piece : {1, 2, 5, 1 << 16}) {
+            FailingSource source(std::string_view(table).substr(0, failAt), piece);
+            StringSink sink;
+            CommandRun run;
+            run.status = runCommand(std::vector<std::string_view>{"slab"}, source, sink, run.error);
+            run.output = sink.text;
+            EXPECT_EQ(run.status, kExitUnusable) << "failing at " << failAt << ", reads of " << piece;
+            if (piece == 1)
+                first = run;
+            EXPECT_EQ(run.output, first.output) << "failing at " << failAt << ", reads of " << piece;
+            EXPECT_EQ(run.error, first.error) << "failing at " << failAt << ", reads of " << piece;
+        }
+        if (failAt == table.size()) {
+            EXPECT_EQ(first.error, "line 6: the input cannot be read further");
+            // The header, three rows, and the line end inside a quoted cell.
+            EXPECT_EQ(std::count(first.output.begin(), first.output.end(), '\n'), 5);
+        }
+    }
+}
+
 // Where the converter on Windows takes its pieces: whole characters by the byte structure alone,
 // a character cut off by the end kept back, and the first byte that fits no character found.
 TEST(Gb18030Structure, SplitsWholeCharactersFromTheRest)

@@ -608,6 +608,103 @@ TEST_F(NumericSettings, OneCharacterForBothIsTheDecimalSeparator)
     EXPECT_EQ(faultOf([] { StrictReal("1,500,25"); }), "type-mismatch");
 }
 
+// Short plain decimals take a shorter way through every reader than other texts; the texts at its
+// edges (digit counts, 2^53, 2^64, blanks, a lone sign or separator) must read as the rest do, in
+// every setting. '#' stands for the user's decimal separator, and for the period in LeadingReal.
+TEST_F(NumericSettings, PlainDecimalsReadTheSameInEverySetting)
+{
+    struct Case {
+        std::string text;
+        std::optional<double> strict; // nothing: a type mismatch
+        double leading;
+    };
+    const std::vector<Case> cases = {
+        {"0", 0.0, 0.0},
+        {"-0", -0.0, -0.0},
+        {"+0#0", 0.0, 0.0},
+        {"-0#000", -0.0, -0.0},
+        {"600", 600.0, 600.0},
+        {" \t6000\t ", 6000.0, 6000.0},
+        {"\n35\n", std::nullopt, 35.0},
+        {"1#", 1.0, 1.0},
+        {"#5", 0.5, 0.5},
+        {"-#5", -0.5, -0.5},
+        {"+", std::nullopt, 0.0},
+        {"-", std::nullopt, 0.0},
+        {"#", std::nullopt, 0.0},
+        {"-#", std::nullopt, 0.0},
+        {"", std::nullopt, 0.0},
+        {" \t ", std::nullopt, 0.0},
+        {"1\t2", std::nullopt, 12.0},
+        {"- 1", std::nullopt, -1.0},
+        {"+-1", std::nullopt, 0.0},
+        {"1#2#3", std::nullopt, 1.2},
+        {"1#5x", std::nullopt, 1.5},
+        {"1#5e2", 150.0, 150.0},
+        {"123456789012345", 123456789012345.0, 123456789012345.0},
+        {"1234567890123456", 1234567890123456.0, 1234567890123456.0},
+        {"9007199254740992", 9007199254740992.0, 9007199254740992.0},
+        {"9007199254740993", 9007199254740992.0, 9007199254740992.0},
+        {"9007199254740995", 9007199254740996.0, 9007199254740996.0},
+        {"900719925474099#2", 900719925474099.2, 900719925474099.2},
+        {"900719925474099#3", 900719925474099.3, 900719925474099.3},
+        {"9999999999999999999", 9999999999999999999.0, 9999999999999999999.0},
+        {"18446744073709551616", 18446744073709551616.0, 18446744073709551616.0},
+        {"-18446744073709551617#5", -18446744073709551617.5, -18446744073709551617.5},
+        {"0000000000000000001", 1.0, 1.0},
+        {"00000000000000000001", 1.0, 1.0},
+        {"0#000000000000000001", 1e-18, 1e-18},
+        {"0#0000000000000000001", 1e-19, 1e-19},
+        {"-0#123456789012345678", -0.123456789012345678, -0.123456789012345678},
+        {"3#14159265358979", 3.14159265358979, 3.14159265358979},
+        {"0#1", 0.1, 0.1},
+        {"12#5", 12.5, 12.5},
+        {"32767", 32767.0, 32767.0},
+        {"32768", 32768.0, 32768.0},
+        {"-32768", -32768.0, -32768.0},
+        {"-32769", -32769.0, -32769.0},
+        {"32767#5", 32767.5, 32767.5},
+        {"-32768#5", -32768.5, -32768.5},
+        {"1e-3", 0.001, 0.001},
+    };
+    const std::vector<NumberSettings> settings = {
+        {".", ","}, {",", "."}, {",", "\xc2\xa0"}, {".", ""}, {",", ","}, {".", " "}, {"\xd9\xab", "\xd9\xac"},
+    };
+    const auto with = [](std::string text, const std::string& separator) {
+        for (std::size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + separator.size()))
+            text.replace(at, 1, separator);
+        return text;
+    };
+    for (const NumberSettings& setting : settings) {
+        setNumberSettings(setting);
+        for (const Case& c : cases) {
+            const std::string text = with(c.text, setting.decimalSeparator);
+            SCOPED_TRACE('"' + text + "\" in \"" + setting.decimalSeparator + "\" \"" + setting.groupSeparator + '"');
+            if (c.strict) {
+                EXPECT_TRUE(sameDouble(*c.strict, StrictReal(text)));
+                const float single = StrictSingle(text);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(single),
+                          std::bit_cast<std::uint32_t>(static_cast<float>(*c.strict)));
+                std::int16_t rounded = 0;
+                const Fault roundFault = tryRoundInt16(*c.strict, rounded);
+                std::int16_t int16 = -1;
+                EXPECT_EQ(tryStrictInt16(text, int16), roundFault);
+                EXPECT_EQ(int16, rounded);
+            } else {
+                double real = -1.0;
+                EXPECT_EQ(tryStrictReal(text, real), FaultKind::TypeMismatch);
+                EXPECT_TRUE(sameDouble(0.0, real));
+                EXPECT_EQ(faultOf([&] { StrictSingle(text); }), "type-mismatch");
+                std::int16_t int16 = -1;
+                EXPECT_EQ(tryStrictInt16(text, int16), FaultKind::TypeMismatch);
+                EXPECT_EQ(int16, 0);
+            }
+            EXPECT_TRUE(sameDouble(c.leading, LeadingReal(with(c.text, "."))));
+            EXPECT_TRUE(sameDouble(c.leading, LeadingShownReal(text)));
+        }
+    }
+}
+
 // ---- Text and back ---------------------------------------------------------------------------
 
 // Reads back every text written for `count` doubles and compares with the 15-digit rounding.
