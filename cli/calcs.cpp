@@ -97,7 +97,6 @@ public:
                 output.place = window_.find(name);
             outputs_.push_back(output);
         }
-        cells_.resize(columns_.size());
         picks_.resize(lists_.size());
         chosen_.resize(groups_.size());
         // The per-row loops visit only the columns of their kind.
@@ -112,9 +111,6 @@ public:
     void run(const CsvRecord& row, CsvWriter& out) override
     {
         out.cells(row);
-        // Each cell is cut out of the record once.
-        for (std::size_t i = 0; i < columns_.size(); ++i)
-            cells_[i] = row[i];
 
         // Every list and option cell must name an entry before anything is computed.
         std::fill(picks_.begin(), picks_.end(), ListMatcher::kNotPicked);
@@ -123,10 +119,10 @@ public:
         for (const std::size_t i : choiceColumns_) {
             const Column& column = columns_[i];
             if (column.role == Role::List) {
-                picks_[column.index] = lists_[column.index].matcher.match(cells_[i]);
+                picks_[column.index] = lists_[column.index].matcher.match(row[i]);
                 bad = bad || picks_[column.index] == ListMatcher::kNoMatch;
             } else if (column.role == Role::OptionGroup) {
-                chosen_[column.index] = groups_[column.index].matcher.match(cells_[i]);
+                chosen_[column.index] = groups_[column.index].matcher.match(row[i]);
                 bad = bad || chosen_[column.index] == ListMatcher::kNoMatch;
             }
         }
@@ -156,9 +152,9 @@ public:
             for (const std::size_t i : fieldColumns_) {
                 const Column& column = columns_[i];
                 if (column.place >= 0)
-                    window_.lendTextAt(column.place, cells_[i]); // the row outlives the calculation
+                    window_.lendTextAt(column.place, row[i]); // the row outlives the calculation
                 else
-                    window_.setText(column.name, cells_[i]);
+                    window_.setText(column.name, row[i]);
             }
             for (std::size_t g = 0; g < groups_.size(); ++g)
                 if (chosen_[g] >= 0)
@@ -259,7 +255,6 @@ private:
     std::vector<std::size_t> fieldColumns_;  // indices of the Field columns
     std::vector<std::size_t> choiceColumns_; // indices of the List and OptionGroup columns
     std::vector<Output> outputs_;
-    std::vector<std::string_view> cells_; // of the row being run
     std::vector<int> picks_;
     std::vector<int> chosen_;
     std::string joined_;
