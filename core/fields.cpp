@@ -204,23 +204,9 @@ void MemoryFields::setTextAt(int place, std::string_view text)
     if (FaultTrap::dropsEffects())
         return;
     Slot& slot = slots_[static_cast<std::size_t>(place)];
-    if (slot.writtenAt == 0) {
-        slot.writtenAt = ++writes_;
-        touch(slot);
-    }
+    if (slot.writtenAt == 0)
+        markWritten(slot, place);
     slot.text.copy(text);
-}
-
-void MemoryFields::lendTextAt(int place, std::string_view text)
-{
-    if (FaultTrap::dropsEffects())
-        return;
-    Slot& slot = slots_[static_cast<std::size_t>(place)];
-    if (slot.writtenAt == 0) {
-        slot.writtenAt = ++writes_;
-        touch(slot);
-    }
-    slot.text.lend(text);
 }
 
 std::vector<std::string> MemoryFields::written() const

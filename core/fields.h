@@ -105,7 +105,16 @@ public:
     void setTextAt(int place, std::string_view text);
     // setTextAt without a copy: the control shows the caller's bytes, which must stay as they are
     // until open() or the next write to that control (a table cell during its row, a constant).
-    void lendTextAt(int place, std::string_view text);
+    // Inline: the batch lends every input cell of every row.
+    void lendTextAt(int place, std::string_view text)
+    {
+        if (FaultTrap::dropsEffects())
+            return;
+        Slot& slot = slots_[static_cast<std::size_t>(place)];
+        if (slot.writtenAt == 0)
+            markWritten(slot, place);
+        slot.text.lend(text);
+    }
     void setSelectedAt(int place, bool selected);
 
     std::string text(std::string_view control) const override;
@@ -201,6 +210,14 @@ private:
     Stray& strayToWrite(std::string_view control);
     int findByContent(std::string_view control) const;
     void touch(Slot& slot);
+    void markWritten(Slot& slot, int place)
+    {
+        slot.writtenAt = ++writes_;
+        if (!slot.changed) {
+            slot.changed = true;
+            changed_[changedCount_++] = place;
+        }
+    }
     void clearOtherOptions(const void* keep);
     // Lines kept in `lines`, in a buffer left by an earlier row where there is one.
     void addLine(std::vector<std::string>& lines, std::string_view line);
