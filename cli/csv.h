@@ -78,11 +78,14 @@ public:
     std::string text;
 };
 
+// Eight bytes tested at once: a one in every byte, and the top bit of every byte.
+inline constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+inline constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+
 // How many bytes `text` begins with that are ASCII. Most tables are digits and Latin letters, so
 // they are taken 32 bytes at a time.
 inline std::size_t asciiPrefix(std::string_view text)
 {
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
     const char* const p = text.data();
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -378,7 +381,6 @@ private:
         const char* p = start;
         for (;;) {
             // Eight bytes at a time while they are ASCII text and commas, whose places are noted.
-            constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
             for (std::uint64_t word; stop - p >= 8; p += 8) {
                 std::memcpy(&word, p, 8);
                 // A byte below the comma (quote, CR, LF, and also blanks) or above ASCII.
@@ -669,11 +671,7 @@ private:
 
     // False when no byte of `word` sorts below '-': then none is a comma, a quote or a line end
     // (nor a blank or another control character, which need no quotes but are rare in a cell).
-    static bool mayNeedQuotes(std::uint64_t word)
-    {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-        return ((word - '-' * kOnes) & ~word & kHigh) != 0;
-    }
+    static bool mayNeedQuotes(std::uint64_t word) { return ((word - '-' * kOnes) & ~word & kHigh) != 0; }
 
     // Nearly every cell of an answer is a number or a name that needs no quotes. Such a cell is
     // copied here eight bytes at a time, each word tested once; anything in doubt (a byte below
@@ -723,7 +721,6 @@ private:
         char* out = data_.get() + size_;
         *out = ',';
         out += cellsInRecord_ > 0 ? 1 : 0;
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
         std::size_t commas = 0;
         for (std::size_t at = 0; at < text.size(); at += 8) {
             const std::size_t k = std::min<std::size_t>(text.size() - at, 8);
