@@ -102,7 +102,7 @@ public:
         // The per-row loops visit only the columns of their kind.
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             if (columns_[i].role == Role::Field)
-                fieldColumns_.push_back(i);
+                fieldColumns_.push_back(FieldColumn{i, columns_[i].place, columns_[i].name});
             else if (columns_[i].role == Role::List || columns_[i].role == Role::OptionGroup)
                 choiceColumns_.push_back(i);
         }
@@ -149,12 +149,11 @@ public:
         try {
             for (const auto load : loads_)
                 load(variables, window_, -1);
-            for (const std::size_t i : fieldColumns_) {
-                const Column& column = columns_[i];
-                if (column.place >= 0)
-                    window_.lendTextAt(column.place, row[i]); // the row outlives the calculation
+            for (const FieldColumn& field : fieldColumns_) {
+                if (field.place >= 0)
+                    window_.lendTextAt(field.place, row[field.column]); // the row outlives the calculation
                 else
-                    window_.setText(column.name, row[i]);
+                    window_.setText(field.name, row[field.column]);
             }
             for (std::size_t g = 0; g < groups_.size(); ++g)
                 if (chosen_[g] >= 0)
@@ -252,7 +251,12 @@ private:
     std::vector<List> lists_;
     std::vector<Group> groups_;
     std::vector<Column> columns_;
-    std::vector<std::size_t> fieldColumns_;  // indices of the Field columns
+    struct FieldColumn {
+        std::size_t column;
+        int place;
+        std::string_view name;
+    };
+    std::vector<FieldColumn> fieldColumns_;  // the Field columns
     std::vector<std::size_t> choiceColumns_; // indices of the List and OptionGroup columns
     std::vector<Output> outputs_;
     std::vector<int> picks_;

@@ -106,9 +106,8 @@ MemoryFields::MemoryFields(std::span<const ui::Control> controls)
             continue;
         if (c.kind == ui::Kind::Option)
             options_.push_back(static_cast<int>(slots_.size()));
-        slots_.push_back(Slot{c.name, c.kind, c.text, c.selected, ShownText(c.text), c.selected, false, 0});
+        slots_.push_back(Slot{c.name, c.text, c.kind, c.selected, c.selected, 0, generation_, ShownText(c.text)});
     }
-    changed_.resize(slots_.size());
     if (slots_.empty())
         return;
     // A quarter full at most, so that a probe mostly stops at the first or second entry. The
@@ -127,14 +126,7 @@ MemoryFields::MemoryFields(std::span<const ui::Control> controls)
 
 void MemoryFields::open()
 {
-    for (std::size_t i = 0; i < changedCount_; ++i) {
-        Slot& slot = slots_[static_cast<std::size_t>(changed_[i])];
-        slot.text.lend(slot.openingText);
-        slot.selected = slot.openingSelected;
-        slot.changed = false;
-        slot.writtenAt = 0;
-    }
-    changedCount_ = 0;
+    ++generation_;
     writes_ = 0;
     if (!strays_.empty())
         strays_.clear();
@@ -191,32 +183,22 @@ int MemoryFields::find(std::string_view control) const
     return findByContent(control);
 }
 
-inline void MemoryFields::touch(Slot& slot)
-{
-    if (!slot.changed) {
-        slot.changed = true;
-        changed_[changedCount_++] = static_cast<int>(&slot - slots_.data());
-    }
-}
-
 void MemoryFields::setTextAt(int place, std::string_view text)
 {
     if (FaultTrap::dropsEffects())
         return;
-    Slot& slot = slots_[static_cast<std::size_t>(place)];
+    Slot& slot = thisRow(slots_[static_cast<std::size_t>(place)]);
     if (slot.writtenAt == 0)
-        markWritten(slot, place);
+        slot.writtenAt = ++writes_;
     slot.text.copy(text);
 }
 
 std::vector<std::string> MemoryFields::written() const
 {
     std::vector<std::pair<std::uint32_t, std::string_view>> writes;
-    for (std::size_t i = 0; i < changedCount_; ++i) {
-        const Slot& slot = slots_[static_cast<std::size_t>(changed_[i])];
-        if (slot.writtenAt != 0)
+    for (const Slot& slot : slots_)
+        if (slot.generation == generation_ && slot.writtenAt != 0)
             writes.emplace_back(slot.writtenAt, slot.name);
-    }
     for (const auto& [name, stray] : strays_)
         if (stray.writtenAt != 0)
             writes.emplace_back(stray.writtenAt, name);
@@ -231,10 +213,8 @@ void MemoryFields::clearOtherOptions(const void* keep)
 {
     for (const int place : options_) {
         Slot& other = slots_[static_cast<std::size_t>(place)];
-        if (&other != keep && other.selected) {
-            touch(other);
-            other.selected = false;
-        }
+        if (&other != keep && shownSelected(other))
+            thisRow(other).selected = false;
     }
     for (auto& [name, stray] : strays_)
         if (&stray != keep)
@@ -248,11 +228,7 @@ void MemoryFields::setSelectedAt(int place, bool selected)
     Slot& slot = slots_[static_cast<std::size_t>(place)];
     if (selected && slot.kind == ui::Kind::Option)
         clearOtherOptions(&slot);
-    // A slot not changed since open() holds its opening choice; setting that again changes nothing.
-    if (slot.selected != selected) {
-        touch(slot);
-        slot.selected = selected;
-    }
+    thisRow(slot).selected = selected;
 }
 
 void MemoryFields::addLine(std::vector<std::string>& lines, std::string_view line)
@@ -292,7 +268,7 @@ std::string MemoryFields::text(std::string_view control) const
 {
     const int place = find(control);
     if (place >= 0)
-        return std::string(slots_[static_cast<std::size_t>(place)].text.view());
+        return std::string(shownText(slots_[static_cast<std::size_t>(place)]));
     const Stray* const stray = findStray(control);
     return stray ? stray->text : std::string();
 }
@@ -300,7 +276,7 @@ std::string MemoryFields::text(std::string_view control) const
 bool MemoryFields::viewText(std::string_view control, std::string_view& text) const
 {
     if (const Slot* slot = remembered(control)) {
-        text = slot->text.view();
+        text = shownText(*slot);
         return true;
     }
     return viewTextByContent(control, text);
@@ -310,7 +286,7 @@ bool MemoryFields::viewText(std::string_view control, std::string_view& text) co
 {
     const int place = findByContent(control);
     if (place >= 0) {
-        text = slots_[static_cast<std::size_t>(place)].text.view();
+        text = shownText(slots_[static_cast<std::size_t>(place)]);
         return true;
     }
     const Stray* const stray = findStray(control);
@@ -344,7 +320,7 @@ bool MemoryFields::isSelected(std::string_view option) const
 {
     const int place = find(option);
     if (place >= 0)
-        return slots_[static_cast<std::size_t>(place)].selected;
+        return shownSelected(slots_[static_cast<std::size_t>(place)]);
     const Stray* const stray = findStray(option);
     return stray && stray->selected;
 }

@@ -80,11 +80,11 @@ inline void copyText(const Fields& fields, std::string_view control, std::string
 
 // A window held in memory. Built from a controls table, every text box, label and list starts
 // with its opening text and every option button with its opening choice, and open() brings it
-// back to that, touching only the controls that changed, so that a table of many rows costs no
-// rebuilding. A name the table does not hold is kept as any text: built without a table (or from
-// a map of texts) it holds whatever it is given. Selecting one option button clears the window's
-// other options, as a click does, since the options of one window form one group. Every change
-// is dropped while a FaultTrap on this thread holds a fault, so that a trapped calculation leaves
+// back to that at once, whatever changed, so that a table of many rows costs no rebuilding. A
+// name the table does not hold is kept as any text: built without a table (or from a map of
+// texts) it holds whatever it is given. Selecting one option button clears the window's other
+// options, as a click does, since the options of one window form one group. Every change is
+// dropped while a FaultTrap on this thread holds a fault, so that a trapped calculation leaves
 // what a thrown fault would.
 //
 // The batch runs a calculation through this class millions of times, so the calls a calculation
@@ -101,7 +101,7 @@ public:
 
     // The place of a table control, or -1; the by-place calls skip the name lookup.
     int find(std::string_view control) const;
-    std::string_view textAt(int place) const { return slots_[static_cast<std::size_t>(place)].text.view(); }
+    std::string_view textAt(int place) const { return shownText(slots_[static_cast<std::size_t>(place)]); }
     void setTextAt(int place, std::string_view text);
     // setTextAt without a copy: the control shows the caller's bytes, which must stay as they are
     // until open() or the next write to that control (a table cell during its row, a constant).
@@ -110,9 +110,9 @@ public:
     {
         if (FaultTrap::dropsEffects())
             return;
-        Slot& slot = slots_[static_cast<std::size_t>(place)];
+        Slot& slot = thisRow(slots_[static_cast<std::size_t>(place)]);
         if (slot.writtenAt == 0)
-            markWritten(slot, place);
+            slot.writtenAt = ++writes_;
         slot.text.lend(text);
     }
     void setSelectedAt(int place, bool selected);
@@ -187,13 +187,15 @@ private:
 
     struct Slot {
         std::string_view name;
-        ui::Kind kind;
         std::string_view openingText;
+        ui::Kind kind;
         bool openingSelected;
-        ShownText text;
+        // The state of the control since open() number `generation`; when that is not the last
+        // open(), it is stale and the control shows its opening text and choice.
         bool selected;
-        bool changed;            // text or choice may differ from the opening one; listed in changed_
         std::uint32_t writtenAt; // the first write since open() it had, counting from 1; 0: none
+        std::uint64_t generation;
+        ShownText text;
     };
     // A name outside the table; an option button unless only its text was set.
     struct Stray {
@@ -209,14 +211,24 @@ private:
     const Stray* findStray(std::string_view control) const;
     Stray& strayToWrite(std::string_view control);
     int findByContent(std::string_view control) const;
-    void touch(Slot& slot);
-    void markWritten(Slot& slot, int place)
+    std::string_view shownText(const Slot& slot) const
     {
-        slot.writtenAt = ++writes_;
-        if (!slot.changed) {
-            slot.changed = true;
-            changed_[changedCount_++] = place;
+        return slot.generation == generation_ ? slot.text.view() : slot.openingText;
+    }
+    bool shownSelected(const Slot& slot) const
+    {
+        return slot.generation == generation_ ? slot.selected : slot.openingSelected;
+    }
+    // The slot brought to this open(), with the opening text and choice where it was stale.
+    Slot& thisRow(Slot& slot)
+    {
+        if (slot.generation != generation_) {
+            slot.generation = generation_;
+            slot.text.lend(slot.openingText);
+            slot.selected = slot.openingSelected;
+            slot.writtenAt = 0;
         }
+        return slot;
     }
     void clearOtherOptions(const void* keep);
     // Lines kept in `lines`, in a buffer left by an earlier row where there is one.
@@ -241,9 +253,9 @@ private:
 
     std::vector<Slot> slots_;
     std::vector<int> options_; // places of the option buttons
-    // Places of the slots changed since open(): each is listed once, so it never outgrows the slots.
-    std::vector<int> changed_;
-    std::size_t changedCount_ = 0;
+    // Counts the calls of open() (never wrapping, at 64 bits); a slot of another generation shows
+    // its opening state, so that open() resets nothing slot by slot.
+    std::uint64_t generation_ = 1;
     std::uint32_t writes_ = 0; // first writes since open()
     std::map<std::string, Stray, std::less<>> strays_;
     std::vector<std::string> printed_;
