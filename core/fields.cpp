@@ -7,21 +7,29 @@ namespace zentorra {
 
 namespace {
 
+#if defined(__GNUC__)
+#define ZENTORRA_OUT_OF_LINE [[gnu::noinline]]
+#else
+#define ZENTORRA_OUT_OF_LINE
+#endif
+
+// The text made by fields that cannot lend it, read by `tryRead`: out of line, so that the common
+// read of a lent text needs neither the string nor the registers and stack it would take.
+template <typename T, typename TryRead>
+ZENTORRA_OUT_OF_LINE Fault readMadeText(const Fields& fields, std::string_view control, TryRead tryRead, T& value)
+{
+    const std::string made = fields.text(control);
+    return tryRead(made, value);
+}
+
 // A control's text read by `tryRead`; a fault names the control, raised once. The text is viewed
 // where the fields hold it, and copied only where they must make it.
 template <typename T, typename TryRead> T readControl(const Fields& fields, std::string_view control, TryRead tryRead)
 {
     T value{};
-    Fault fault;
-    {
-        std::string_view text;
-        if (fields.viewText(control, text)) {
-            fault = tryRead(text, value);
-        } else {
-            const std::string made = fields.text(control);
-            fault = tryRead(made, value);
-        }
-    }
+    std::string_view text;
+    const Fault fault =
+        fields.viewText(control, text) ? tryRead(text, value) : readMadeText(fields, control, tryRead, value);
     // Raised where nothing is left to destroy on the way out: an unwinding that stops to clean up
     // a frame costs as much again.
     if (fault)

@@ -753,8 +753,17 @@ Fault tryRoundInt16(double value, std::int16_t& rounded)
     if (std::isnan(value))
         return FaultKind::Overflow;
     // Ties to even by hand, so the result never depends on the floating-point rounding mode.
-    // value - floor(value) is exact for every double.
-    double whole = std::floor(value);
+    // value - floor(value) is exact for every double. In the range of an int64 the floor is the
+    // truncation, one less below zero where that dropped a fraction: cheaper than std::floor
+    // without a rounding instruction.
+    double whole;
+    if (value > -9.0e18 && value < 9.0e18) {
+        whole = static_cast<double>(static_cast<std::int64_t>(value));
+        if (whole > value)
+            whole -= 1.0;
+    } else {
+        whole = std::floor(value);
+    }
     const double fraction = value - whole;
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
         whole += 1.0;

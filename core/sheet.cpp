@@ -136,6 +136,12 @@ void SheetRecorder::input(std::string_view control, std::string_view value)
     target().inputs.push_back({std::string(control), {}, {}, std::string(value), {}});
 }
 
+// Out of line, so that a read with no sheet to record into stays a few instructions.
+void SheetRecorder::input(std::string_view control, double value)
+{
+    input(control, sheetNumber(value));
+}
+
 void SheetRecorder::result(std::string_view control, std::string_view value)
 {
     // A control written twice shows its last text.

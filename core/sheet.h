@@ -109,6 +109,7 @@ public:
     void input(std::string_view name, std::string_view symbol, std::string_view value, std::string_view unit);
     // An input read from a control, or a result written to one: the window's wiring names it.
     void input(std::string_view control, std::string_view value);
+    void input(std::string_view control, double value); // as sheetNumber shows it
     void result(std::string_view control, std::string_view value);
     // A strength or area a list pick set: the list, the entry it shows, and the value used.
     void picked(std::string_view list, std::string_view entry, std::string_view symbol, double value,
@@ -149,7 +150,7 @@ template <typename Read> Checked readInput(const Fields& fields, Read read, std:
 {
     const Checked value = read(fields, control);
     if (SheetRecorder* sheet = fields.sheetRecorder())
-        sheet->input(control, sheetNumber(value.value()));
+        sheet->input(control, value.value());
     return value;
 }
 
