@@ -2,8 +2,10 @@
 # zentorra-batch on one thread and on every processor, on tables of growing length: elapsed time,
 # CPU time and peak memory of each run, the speed-up of the threads over one, and the load average
 # of the machine around each run (other work on the machine takes processors from the threads).
+# Each line is the fastest of REPEAT runs (3 by default), as other work only ever slows one down.
 #
 #   bench/scaling.sh [BUILD_DIR [CALC [ROWS...]]]
+#   REPEAT=5 bench/scaling.sh ...
 #   (BUILD_DIR: a Release build with -DZENTORRA_BENCH=ON, build-bench by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +16,7 @@ sizes=("$@")
 [[ ${#sizes[@]} -gt 0 ]] || sizes=(10000 100000 1000000 10000000)
 bin=$build/bin
 jobs=$(nproc)
+repeat=${REPEAT:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -24,9 +27,15 @@ for rows in "${sizes[@]}"; do
     one=""
     for j in 1 "$jobs"; do
         before=$(cut -d' ' -f1 /proc/loadavg)
-        /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$bin/zentorra-batch" -j "$j" "$calc" "$work/table.csv" >"$work/out-$j.csv"
+        elapsed=""
+        for ((i = 0; i < repeat; i++)); do
+            /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$bin/zentorra-batch" -j "$j" "$calc" "$work/table.csv" >"$work/out-$j.csv"
+            read -r e u s p <"$work/time"
+            if [[ -z $elapsed ]] || awk -v a="$e" -v b="$elapsed" 'BEGIN{exit !(a < b)}'; then
+                elapsed=$e user=$u sys=$s peak=$p
+            fi
+        done
         after=$(cut -d' ' -f1 /proc/loadavg)
-        read -r elapsed user sys peak <"$work/time"
         [[ -n $one ]] || one=$elapsed
         speedup=$(awk -v a="$one" -v b="$elapsed" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}')
         printf "%10s %4s %10s %8s %8s %10s %9s %s/%s\n" "$rows" "$j" "$elapsed" "$user" "$sys" "$peak" "$speedup" "$before" "$after"
