@@ -56,6 +56,6 @@ int main(int argc, char** argv)
         status = 1;
     }
     if (!error.empty())
-        std::fprintf(stderr, "zentorra-batch: %s\n", error.c_str());
+        zentorra::batch::writeToStandardError("zentorra-batch: " + error + "\n");
     return status;
 }

@@ -92,6 +92,26 @@ inline void useBinaryStandardStreams()
 #endif
 }
 
+// A message in UTF-8 on standard error. A Windows console shows bytes in its own code page (936,
+// say), in which a Chinese file name in UTF-8 is garbled: there the text goes to the console as
+// UTF-16. Redirected to a file or a pipe, the bytes go out as they are, the same as elsewhere.
+inline void writeToStandardError(std::string_view text)
+{
+#ifdef _WIN32
+    const HANDLE console = ::GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (console != nullptr && console != INVALID_HANDLE_VALUE && ::GetConsoleMode(console, &mode) != 0) {
+        std::fflush(stderr);
+        const std::wstring wide = detail::wideFromUtf8(text);
+        DWORD written = 0;
+        if (::WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0)
+            return;
+    }
+#endif
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
 // The arguments after the program name, in UTF-8. Windows hands `argv` over in the ANSI code page,
 // which cannot hold every file name, so there they are taken from the wide command line.
 inline std::vector<std::string> utf8Arguments(int argc, char** argv)
