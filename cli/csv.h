@@ -16,13 +16,7 @@
 #include <string_view>
 #include <vector>
 
-// Keeps the general path of a fast one out of line, so that the fast path stays small enough to
-// be inlined where it is called.
-#ifdef _MSC_VER
-#define ZENTORRA_CSV_NOINLINE __declspec(noinline)
-#else
-#define ZENTORRA_CSV_NOINLINE __attribute__((noinline))
-#endif
+#include "core/inlining.h"
 
 namespace zentorra::batch {
 
@@ -745,7 +739,7 @@ private:
     }
 
     // Any cell, quoted when it must be.
-    ZENTORRA_CSV_NOINLINE void anyCell(std::string_view text)
+    ZENTORRA_OUT_OF_LINE void anyCell(std::string_view text)
     {
         // At worst every byte is a doubled quote, inside two quotes, after a comma.
         reserve(2 * text.size() + 3);

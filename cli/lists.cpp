@@ -1,5 +1,7 @@
 #include "lists.h"
 
+#include "core/inlining.h"
+
 namespace zentorra::batch {
 
 namespace {
@@ -75,7 +77,7 @@ int ListMatcher::match(std::string_view cell) const
 }
 
 // Out of match(), which then saves no registers on its way to a recent cell.
-[[gnu::noinline]] int ListMatcher::remember(std::string_view cell) const
+ZENTORRA_OUT_OF_LINE int ListMatcher::remember(std::string_view cell) const
 {
     Recent& slot = recent_[nextRecent_];
     nextRecent_ = (nextRecent_ + 1) % kRecent;

@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <bit>
 
+#include "inlining.h"
+
 namespace zentorra {
 
 namespace {
-
-#if defined(__GNUC__)
-#define ZENTORRA_OUT_OF_LINE [[gnu::noinline]]
-#else
-#define ZENTORRA_OUT_OF_LINE
-#endif
 
 // The text made by fields that cannot lend it, read by `tryRead`: out of line, so that the common
 // read of a lent text needs neither the string nor the registers and stack it would take.
@@ -167,7 +163,7 @@ inline const MemoryFields::Slot* MemoryFields::remembered(std::string_view contr
     return nullptr;
 }
 
-[[gnu::noinline]] int MemoryFields::findByContent(std::string_view control) const
+ZENTORRA_OUT_OF_LINE int MemoryFields::findByContent(std::string_view control) const
 {
     if (byContent_.empty())
         return -1;
@@ -193,12 +189,8 @@ int MemoryFields::find(std::string_view control) const
 
 void MemoryFields::setTextAt(int place, std::string_view text)
 {
-    if (FaultTrap::dropsEffects())
-        return;
-    Slot& slot = thisRow(slots_[static_cast<std::size_t>(place)]);
-    if (slot.writtenAt == 0)
-        slot.writtenAt = ++writes_;
-    slot.text.copy(text);
+    if (Slot* slot = slotToWrite(place))
+        slot->text.copy(text);
 }
 
 std::vector<std::string> MemoryFields::written() const
@@ -258,13 +250,13 @@ void MemoryFields::recycle(std::vector<std::string>& lines)
 }
 
 // Out of the by-name calls, which then need no registers saved for the map on their hot path.
-[[gnu::noinline]] const MemoryFields::Stray* MemoryFields::findStray(std::string_view control) const
+ZENTORRA_OUT_OF_LINE const MemoryFields::Stray* MemoryFields::findStray(std::string_view control) const
 {
     const auto it = strays_.find(control);
     return it == strays_.end() ? nullptr : &it->second;
 }
 
-[[gnu::noinline]] MemoryFields::Stray& MemoryFields::strayToWrite(std::string_view control)
+ZENTORRA_OUT_OF_LINE MemoryFields::Stray& MemoryFields::strayToWrite(std::string_view control)
 {
     auto it = strays_.find(control);
     if (it == strays_.end())
@@ -290,7 +282,7 @@ bool MemoryFields::viewText(std::string_view control, std::string_view& text) co
     return viewTextByContent(control, text);
 }
 
-[[gnu::noinline]] bool MemoryFields::viewTextByContent(std::string_view control, std::string_view& text) const
+ZENTORRA_OUT_OF_LINE bool MemoryFields::viewTextByContent(std::string_view control, std::string_view& text) const
 {
     const int place = findByContent(control);
     if (place >= 0) {
@@ -309,7 +301,7 @@ void MemoryFields::setText(std::string_view control, std::string_view text)
     setTextByContent(control, text);
 }
 
-[[gnu::noinline]] void MemoryFields::setTextByContent(std::string_view control, std::string_view text)
+ZENTORRA_OUT_OF_LINE void MemoryFields::setTextByContent(std::string_view control, std::string_view text)
 {
     const int place = findByContent(control);
     if (place >= 0) {

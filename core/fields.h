@@ -108,12 +108,8 @@ public:
     // Inline: the batch lends every input cell of every row.
     void lendTextAt(int place, std::string_view text)
     {
-        if (FaultTrap::dropsEffects())
-            return;
-        Slot& slot = thisRow(slots_[static_cast<std::size_t>(place)]);
-        if (slot.writtenAt == 0)
-            slot.writtenAt = ++writes_;
-        slot.text.lend(text);
+        if (Slot* slot = slotToWrite(place))
+            slot->text.lend(text);
     }
     void setSelectedAt(int place, bool selected);
 
@@ -229,6 +225,17 @@ private:
             slot.writtenAt = 0;
         }
         return slot;
+    }
+    // The slot a text is about to be written to, counted as written; nullptr while a trapped
+    // fault drops every write.
+    Slot* slotToWrite(int place)
+    {
+        if (FaultTrap::dropsEffects())
+            return nullptr;
+        Slot& slot = thisRow(slots_[static_cast<std::size_t>(place)]);
+        if (slot.writtenAt == 0)
+            slot.writtenAt = ++writes_;
+        return &slot;
     }
     void clearOtherOptions(const void* keep);
     // Lines kept in `lines`, in a buffer left by an earlier row where there is one.

@@ -9,16 +9,9 @@
 #include <system_error>
 
 #include "calc_fault.h"
+#include "inlining.h"
 
 namespace zentorra {
-
-#if defined(__GNUC__)
-#define ZENTORRA_OUT_OF_LINE [[gnu::noinline, gnu::cold]]
-#define ZENTORRA_IN_LINE [[gnu::always_inline]] inline
-#else
-#define ZENTORRA_OUT_OF_LINE
-#define ZENTORRA_IN_LINE inline
-#endif
 
 namespace {
 
@@ -306,7 +299,8 @@ RoundedDecimal roundDecimal(double value, int significant)
 
 // numberText of a value the fixed-point digits do not prove: from the value's shortest digits,
 // in either form. Out of line, so that the common way needs no room for these.
-[[gnu::noinline]] std::string roundedText(double value, int significant, std::string_view separator, char positiveMark)
+ZENTORRA_OUT_OF_LINE std::string roundedText(double value, int significant, std::string_view separator,
+                                             char positiveMark)
 {
     char text[48];
     char* p = text;
@@ -526,7 +520,7 @@ namespace {
 
 // The readers' way for any text but a plain decimal, kept out of line so that the plain way
 // carries neither its digit buffer nor its saved registers.
-ZENTORRA_OUT_OF_LINE Fault strictRealInFull(std::string_view text, double& value)
+ZENTORRA_COLD Fault strictRealInFull(std::string_view text, double& value)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -605,7 +599,7 @@ double StrictReal(std::string_view text)
 
 namespace {
 
-ZENTORRA_OUT_OF_LINE Fault leadingRealInFull(std::string_view text, double& value)
+ZENTORRA_COLD Fault leadingRealInFull(std::string_view text, double& value)
 {
     value = 0.0;
     // Blanks anywhere are dropped before the number is looked for; skipping them while reading
@@ -670,7 +664,7 @@ double LeadingReal(std::string_view text)
 
 namespace {
 
-ZENTORRA_OUT_OF_LINE Fault leadingShownRealInFull(std::string_view text, double& value)
+ZENTORRA_COLD Fault leadingShownRealInFull(std::string_view text, double& value)
 {
     const std::string& separator = numberSettings().decimalSeparator;
     const std::size_t at = separator == "." ? std::string_view::npos : text.find(separator);
