@@ -3,6 +3,7 @@
 // The calculations the batch command runs: for each, the window it opens in memory, the handler
 // it presses, the columns it reads and the columns it writes.
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -34,7 +35,7 @@ struct Calc {
     std::span<const std::string_view> outputs;
     std::string_view example; // a small input table, shown with its answer by --help
     // A runner for a table whose header names `columns`, all of them among `inputs`, none twice.
-    std::unique_ptr<RowRunner> (*makeRunner)(std::span<const std::string_view> columns);
+    std::function<std::unique_ptr<RowRunner>(std::span<const std::string_view> columns)> makeRunner;
 };
 
 // Every calculation the batch command knows, in the order --help lists them.

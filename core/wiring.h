@@ -82,6 +82,7 @@ template <typename Variables> struct Handler {
 };
 
 template <typename Variables> struct Wiring {
+    using VariablesType = Variables;
     WindowData data;
     std::span<const Handler<Variables>> handlers;
 };
