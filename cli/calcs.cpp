@@ -1,6 +1,7 @@
 #include "calcs.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "ban_controls.h"
@@ -49,6 +50,8 @@ public:
             if (handler.event == wiring::Event::Load && handler.run)
                 loads_.push_back(handler.run);
         press_ = wiring::findHandler(wiring, wiring::Event::Click, calculation.button)->run;
+        bars_ = wiring::findBarsRule(wiring, calculation.button);
+        barColumnCount_ = bars_ ? barColumns(bars_->columns).size() : 0;
         // A row may hold every input of the window, also those this button does not read.
         for (const wiring::ListInput& input : wiring.data.lists) {
             const std::string_view name = input.control;
@@ -130,6 +133,8 @@ public:
             for (std::size_t i = 0; i < outputs_.size(); ++i)
                 out.cell({});
             out.cell(kBadInput);
+            for (std::size_t i = 0; i < barColumnCount_; ++i)
+                out.cell({});
             out.endRecord();
             if (recorder_) {
                 recorder_->begin({}, {});
@@ -139,6 +144,7 @@ public:
         }
 
         std::string_view fault;
+        std::optional<MemberBars> placed;
         const int runsBefore = recorder_ ? recorder_->runs() : 0;
         window_.open();
         Variables variables{};
@@ -171,6 +177,11 @@ public:
             }
             if (!trap.faulted())
                 press_(variables, window_, -1);
+            if (!trap.faulted() && bars_) {
+                placed = bars_->choose(variables, window_);
+                if (recorder_)
+                    recorder_->sheet().bars = placed;
+            }
         } catch (const CalcFault& f) {
             fault = faultKindName(f.kind());
             if (recorder_) {
@@ -198,6 +209,15 @@ public:
             }
         }
         out.cell(fault);
+        if (bars_) {
+            if (placed && fault.empty()) {
+                for (const std::string& cell : barCells(*placed, bars_->columns))
+                    out.cell(cell);
+            } else {
+                for (std::size_t i = 0; i < barColumnCount_; ++i)
+                    out.cell({});
+            }
+        }
         out.endRecord();
     }
 
@@ -248,6 +268,8 @@ private:
     SheetRecorder* recorder_ = nullptr;
     std::vector<Run> loads_;
     Run press_ = nullptr;
+    const wiring::BarsRule<Variables>* bars_ = nullptr;
+    std::size_t barColumnCount_ = 0;
     std::vector<List> lists_;
     std::vector<Group> groups_;
     std::vector<Column> columns_;
@@ -302,12 +324,14 @@ Calc offer(Registry& registry, std::size_t slot, const wiring::Wiring<Variables>
 {
     const wiring::Calculation* calculation = wiring::findCalculation(wiring.data, button);
     registry.columns[slot] = columnsOf(wiring.data, *calculation);
+    const wiring::BarsRule<Variables>* bars = wiring::findBarsRule(wiring, button);
     return Calc{name,
                 wiring.data.window,
                 ui::findControl(def, button)->text,
                 registry.columns[slot].inputs,
                 registry.columns[slot].outputs,
                 example,
+                bars ? bars->columns : BarColumns::None,
                 make};
 }
 
