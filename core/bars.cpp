@@ -241,6 +241,22 @@ std::vector<BarCheck> barChecks(const MemberBars& bars)
     return checks;
 }
 
+std::vector<std::string> barSheetLines(const MemberBars& bars)
+{
+    std::vector<std::string> lines;
+    for (const BarCheck& check : barChecks(bars))
+        lines.push_back(check.name + "：" + check.text);
+    if (bars.bottom && bars.bottom->fit == BarFit::Placed && bars.bottom->layers == 2) {
+        const BeamBars& b = *bars.bottom;
+        const int second = b.count - b.firstLayer;
+        const double shift = second * b.layerPitch / b.count; // mm, of the centroid
+        lines.push_back("受拉钢筋分两排：下排 " + std::to_string(b.firstLayer) + " 根，上排 " + std::to_string(second) +
+                        " 根，两排中心距 " + RealText(b.layerPitch) + " mm；钢筋重心较计算所取上移约 " +
+                        barAreaText(shift) + " mm，应复核 a 与 h0。");
+    }
+    return lines;
+}
+
 std::string barsSummary(const MemberBars& bars)
 {
     std::string summary;
@@ -349,6 +365,17 @@ std::span<const BarColumn> barColumns(BarColumns set)
         return kStirrupColumns;
     }
     return {};
+}
+
+BarColumns barColumnsOf(const MemberBars& bars)
+{
+    if (bars.stirrups)
+        return BarColumns::Stirrups;
+    if (bars.slab)
+        return BarColumns::Slab;
+    if (bars.top)
+        return BarColumns::DoublyBeam;
+    return bars.bottom ? BarColumns::Beam : BarColumns::None;
 }
 
 std::vector<std::string> barCells(const MemberBars& bars, BarColumns set)

@@ -135,6 +135,8 @@ struct BarCheck {
     std::string text; // "选用 4Φ22，As = 1520.4 mm² ≥ 1480 mm²，满足"
 };
 std::vector<BarCheck> barChecks(const MemberBars& bars);
+// The sheet's lines for the choices: each check, then what two layers mean for a.
+std::vector<std::string> barSheetLines(const MemberBars& bars);
 // The choice in a line for a status strip: "实配：4Φ22（1520.4 mm²）"; empty without any.
 std::string barsSummary(const MemberBars& bars);
 // The rules as one paragraph, with their numbers, for the sheet.
@@ -153,6 +155,8 @@ struct BarColumn {
     std::string_view title; // the copied table's title: "实配钢筋"
 };
 std::span<const BarColumn> barColumns(BarColumns set);
+// The columns that show these choices: those of a doubly reinforced beam only when it has top bars.
+BarColumns barColumnsOf(const MemberBars& bars);
 // The cells of those columns in their order: empty where there is no choice, "钢筋无法布置" in
 // the bars cell where nothing fits, nothing for stirrups placed by detailing.
 std::vector<std::string> barCells(const MemberBars& bars, BarColumns set);
