@@ -44,6 +44,8 @@ public:
             if (handler.event == wiring::Event::Load && handler.run)
                 loads_.push_back(handler.run);
         press_ = wiring::findHandler(wiring, wiring::Event::Click, calculation.button)->run;
+        bars_ = wiring::findBarsRule(wiring, calculation.button);
+        barColumnCount_ = bars_ ? barColumns(bars_->columns).size() : 0;
         // A row may hold every input of the window, also those this button does not read.
         for (const wiring::ListInput& input : wiring.data.lists) {
             const std::string_view name = input.control;
@@ -125,6 +127,8 @@ public:
             for (std::size_t i = 0; i < outputs_.size(); ++i)
                 out.cell({});
             out.cell(kBadInput);
+            for (std::size_t i = 0; i < barColumnCount_; ++i)
+                out.cell({});
             out.endRecord();
             if (recorder_) {
                 recorder_->begin({}, {});
@@ -134,6 +138,7 @@ public:
         }
 
         std::string_view fault;
+        std::optional<MemberBars> placed;
         const int runsBefore = recorder_ ? recorder_->runs() : 0;
         window_.open();
         Variables variables{};
@@ -166,6 +171,11 @@ public:
             }
             if (!trap.faulted())
                 press_(variables, window_, -1);
+            if (!trap.faulted() && bars_) {
+                placed = bars_->choose(variables, window_);
+                if (recorder_)
+                    recorder_->sheet().bars = placed;
+            }
             if (trap.faulted()) {
                 fault = faultKindName(trap.kind());
                 if (recorder_)
@@ -194,6 +204,15 @@ public:
             }
         }
         out.cell(fault);
+        if (bars_) {
+            if (placed && fault.empty()) {
+                for (const std::string& cell : barCells(*placed, bars_->columns))
+                    out.cell(cell);
+            } else {
+                for (std::size_t i = 0; i < barColumnCount_; ++i)
+                    out.cell({});
+            }
+        }
         out.endRecord();
     }
 
@@ -244,6 +263,8 @@ private:
     SheetRecorder* recorder_ = nullptr;
     std::vector<Run> loads_;
     Run press_ = nullptr;
+    const wiring::BarsRule<Variables>* bars_ = nullptr;
+    std::size_t barColumnCount_ = 0;
     std::vector<List> lists_;
     std::vector<Group> groups_;
     std::vector<Column> columns_;
@@ -300,9 +321,10 @@ const Registry& registry()
             for (const registry::CalcEntry& offered : entry.calcs) {
                 const wiring::Calculation* calculation = wiring::findCalculation(wiring.data, offered.button);
                 const CalcColumns& columns = r.columns.emplace_back(columnsOf(wiring.data, *calculation));
+                const auto* bars = wiring::findBarsRule(wiring, offered.button);
                 r.calcs.push_back(Calc{
                     offered.name, wiring.data.window, ui::findControl(entry.def, offered.button)->text, columns.inputs,
-                    columns.outputs, offered.example,
+                    columns.outputs, offered.example, bars ? bars->columns : BarColumns::None,
                     [&wiring, &def = entry.def, calculation, outputs = std::span(columns.outputs)](
                         std::span<const std::string_view> header) -> std::unique_ptr<RowRunner> {
                         return std::make_unique<WiredRunner<Variables>>(wiring, def, *calculation, header, outputs);

@@ -34,6 +34,7 @@ struct Calc {
     std::span<const std::string_view> inputs;
     std::span<const std::string_view> outputs;
     std::string_view example; // a small input table, shown with its answer by --help
+    BarColumns bars;          // the columns of the bars placed, after the fault column
     // A runner for a table whose header names `columns`, all of them among `inputs`, none twice.
     std::function<std::unique_ptr<RowRunner>(std::span<const std::string_view> columns)> makeRunner;
 };
@@ -45,7 +46,8 @@ const Calc* findCalc(std::string_view name);
 // A free text naming the member a row designs; any table may have it, and the answer copies it.
 inline constexpr std::string_view kMemberColumn = "member";
 
-// The column "fault" that ends every output row, and the name of a row that was not computed.
+// The column "fault" after the results, and the name of a row that was not computed. The columns
+// of the bars placed follow it.
 inline constexpr std::string_view kFaultColumn = "fault";
 inline constexpr std::string_view kBadInput = "bad-input";
 

@@ -9,8 +9,8 @@ namespace {
 // Characters of UTF-8 text: the bytes that start one.
 std::size_t charactersIn(std::string_view text)
 {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool plainAscii(std::string_view text)
@@ -105,6 +105,11 @@ std::string describeColumns(const Calc& calc, std::string_view indent)
         text += fault ? std::string("where the calculation stopped, or empty (text, below)")
                       : describeOutput(window, calc.outputs[i]);
         text += "\n";
+    }
+    for (const BarColumn& column : barColumns(calc.bars)) {
+        std::string name(column.name);
+        name.resize(std::max(width, name.size()) + 2, ' ');
+        text += continued + name + std::string(column.title) + "（建议，由结果选出）\n";
     }
     return text;
 }

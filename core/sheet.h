@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bars.h"
 #include "fields.h"
 #include "wiring.h"
 
@@ -81,7 +82,8 @@ struct Sheet {
     std::vector<SheetStep> steps;
     std::vector<SheetQuantity> results;
     std::optional<SheetSection> section;
-    std::string fault; // the message the window gave when the calculation stopped; empty when it completed
+    std::optional<MemberBars> bars; // the bars placed for the results, once the calculation completed
+    std::string fault;              // the message the window gave when the calculation stopped; empty when it completed
 };
 
 // Gives every input and result recorded by control its label, symbol and unit from the window's

@@ -75,8 +75,10 @@ void pickStirrupGrade(State& state, int listIndex)
 
 void pickStirrupDiameter(State& state, int listIndex)
 {
-    if (listIndex >= 0 && static_cast<std::size_t>(listIndex) < kStirrupDiameters.size())
+    if (listIndex >= 0 && static_cast<std::size_t>(listIndex) < kStirrupDiameters.size()) {
+        keep(state.stirrupDiameter, kStirrupDiameters[static_cast<std::size_t>(listIndex)]);
         keep(state.Asv, stirrupArea(kStirrupDiameters[static_cast<std::size_t>(listIndex)]));
+    }
 }
 
 void pickLoadType(State& state, int listIndex, const Fields& fields)
@@ -145,6 +147,7 @@ void pickLoadType(State& state, int listIndex, const Fields& fields)
 
 void designStirrups(State& state, SavedInputs& saved, Fields& fields)
 {
+    state.stirrups = State::Outcome::None;
     SheetRecorder* const sheet = fields.sheetRecorder();
     if (sheet) {
         sheet->begin(kShearSheetTitle, "shear");
@@ -260,6 +263,7 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
         tell(fields, kNominalStirrups);
     }
     showResult(fields, "ss", IntText(state.s));
+    keep(state.stirrups, shear > capacity ? State::Outcome::Computed : State::Outcome::ByDetailing);
 
     // Saved field by field, so that a field its conversion rejects leaves the later ones as they were.
     keep(saved.b, readStrictInt16(fields, "b"));

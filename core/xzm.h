@@ -35,6 +35,11 @@ struct State {
     double lambda = 0.0;  // shear-span ratio limited to 1.5..3, for a concentrated force
     double Vcb = 0.0;     // shear carried by concrete and bent-up bars together, N
     std::int16_t s = 0;   // stirrup spacing of the last calculation that found one, mm
+
+    // For the bars placed after a calculation, which the window's fields cannot tell.
+    int stirrupDiameter = 0; // mm, list c5
+    enum class Outcome { None, Computed, ByDetailing };
+    Outcome stirrups = Outcome::None; // of the last 计算; None when it stopped before the spacing
 };
 
 // The inputs of the last completed calculation, which "恢复原数据" writes back. It lives as long

@@ -23,6 +23,7 @@ td.value { white-space: nowrap; }
 p.step { padding-left: 4mm; text-indent: -4mm; }
 p.branch, p.message { font-weight: bold; }
 p.fault { font-weight: bold; border: 0.3mm solid #000; padding: 2mm; }
+p.rules { font-size: 9pt; }
 figure { margin: 3mm 0; text-align: center; }
 figure svg { max-width: 100%; height: auto; }
 @page { size: A4; margin: 18mm 15mm; }
@@ -78,9 +79,9 @@ std::string htmlEscape(std::string_view text)
     return out;
 }
 
-std::string sketchSvg(const SheetSection& section)
+std::string sketchSvg(const SheetSection& section, const std::optional<MemberBars>& placed)
 {
-    const std::optional<Sketch> sketch = layoutSketch(section);
+    const std::optional<Sketch> sketch = layoutSketch(section, placed);
     if (!sketch)
         return {};
     std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(sketch->width) + "mm\" height=\"" +
@@ -138,7 +139,7 @@ void appendSheetHtml(std::string& out, const Sheet& sheet)
     out += "<h2>1 设计资料</h2>\n";
     appendQuantities(out, sheet.inputs);
     if (sheet.section) {
-        const std::string svg = sketchSvg(*sheet.section);
+        const std::string svg = sketchSvg(*sheet.section, sheet.fault.empty() ? sheet.bars : std::nullopt);
         if (!svg.empty())
             out += "<figure>\n" + svg + "<figcaption>截面简图（单位：mm）</figcaption>\n</figure>\n";
     }
@@ -159,6 +160,14 @@ void appendSheetHtml(std::string& out, const Sheet& sheet)
         out += "<p class=\"fault\">计算中止：" + htmlEscape(sheet.fault) + "</p>\n";
     else
         appendQuantities(out, sheet.results);
+    const std::vector<std::string> barLines =
+        sheet.bars && sheet.fault.empty() ? barSheetLines(*sheet.bars) : std::vector<std::string>();
+    if (!barLines.empty()) {
+        out += "<h2>4 实配钢筋</h2>\n";
+        for (const std::string& line : barLines)
+            out += "<p class=\"step\">" + htmlEscape(line) + "</p>\n";
+        out += "<p class=\"rules\">" + htmlEscape(barRulesText()) + "</p>\n";
+    }
     out += "</section>\n";
 }
 

@@ -272,7 +272,8 @@ void layOutSheet(Flow& flow, const Sheet& sheet)
                {QStringLiteral("名称"), QStringLiteral("符号"), QStringLiteral("数值"), QStringLiteral("单位")}, inputs,
                body);
     if (sheet.section)
-        if (const std::optional<Sketch> sketch = layoutSketch(*sheet.section))
+        if (const std::optional<Sketch> sketch =
+                layoutSketch(*sheet.section, sheet.fault.empty() ? sheet.bars : std::nullopt))
             flow.sketch(*sketch, QStringLiteral("截面简图（单位：mm）"), sheetFont(9));
 
     flow.paragraph(QStringLiteral("2 计算过程"), heading, Qt::AlignLeft, 0, 1.5);
@@ -290,6 +291,14 @@ void layOutSheet(Flow& flow, const Sheet& sheet)
         flow.table(kQuantityColumns,
                    {QStringLiteral("名称"), QStringLiteral("符号"), QStringLiteral("数值"), QStringLiteral("单位")},
                    results, body);
+    }
+    const std::vector<std::string> barLines =
+        sheet.bars && sheet.fault.empty() ? barSheetLines(*sheet.bars) : std::vector<std::string>();
+    if (!barLines.empty()) {
+        flow.paragraph(QStringLiteral("4 实配钢筋"), heading, Qt::AlignLeft, 0, 1.5);
+        for (const std::string& line : barLines)
+            flow.paragraph(qs(line), body, Qt::AlignLeft, 2);
+        flow.paragraph(qs(barRulesText()), sheetFont(9), Qt::AlignLeft, 2);
     }
 }
 

@@ -421,6 +421,15 @@ ResultsTable MemberFile::resultsTable() const
         add({}, QStringLiteral("计算过程"), lines.join(QLatin1Char('\n')));
     }
     add({}, QStringLiteral("提示"), form_->lastMessages().join(QLatin1Char('\n')));
+    // The bars placed for the last calculation, when it completed and placed any.
+    const Sheet& last = form_->sheets().sheet();
+    if (form_->sheets().hasSheet() && last.bars && last.fault.empty()) {
+        const BarColumns columns = barColumnsOf(*last.bars);
+        const std::vector<std::string> cells = barCells(*last.bars, columns);
+        const std::span<const BarColumn> titles = barColumns(columns);
+        for (std::size_t i = 0; i < titles.size() && i < cells.size(); ++i)
+            add({}, qs(titles[i].title), qs(cells[i]));
+    }
     return table;
 }
 

@@ -41,6 +41,13 @@ protected:
                     form.onClick(control, [this] { returnToMenu(); });
                 } else if (findControl(form.definition(), control)->kind == Kind::List) {
                     form.onPick(control, [this, &form, run = handler.run](int index) { run(variables_, form, index); });
+                } else if (const wiring::BarsRule<Variables>* bars = wiring::findBarsRule(wiring_, control)) {
+                    form.onClick(control, [this, &form, run = handler.run, bars] {
+                        run(variables_, form, -1);
+                        // Reached only when the calculation completed: its sheet gets the bars placed.
+                        if (form.sheets().hasSheet())
+                            form.sheetRecorder()->sheet().bars = bars->choose(variables_, form);
+                    });
                 } else {
                     form.onClick(control, [this, &form, run = handler.run] { run(variables_, form, -1); });
                 }

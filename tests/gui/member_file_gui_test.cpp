@@ -217,7 +217,9 @@ TEST_F(MemberFileTest, EachWindowSavesAMemberThatOpensAndRunsThroughTheBatchAlik
             ASSERT_NE(at, answer[0].rend()) << c.results[i];
             EXPECT_EQ(answer[1].at(static_cast<std::size_t>(answer[0].rend() - at - 1)), before[i]) << c.results[i];
         }
-        EXPECT_EQ(answer[1].back(), "");
+        const auto fault = std::find(answer[0].begin(), answer[0].end(), "fault");
+        ASSERT_NE(fault, answer[0].end());
+        EXPECT_EQ(answer[1].at(static_cast<std::size_t>(fault - answer[0].begin())), "");
     }
 }
 
@@ -332,7 +334,8 @@ TEST_F(MemberFileTest, CopiedResultsCarryUnitsAndTheFault)
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->text().toStdString(),
               "板的厚度 h (mm)\t保护层厚 a (mm)\t设计荷载值 M (kN·m)\t砼标号\t钢筋类别\tαs\tγs\t"
-              "配筋面积 As (mm²)\t提示\n120\t20\t10\tC20\tI\t0.1\t0.947\t502\t\n");
+              "配筋面积 As (mm²)\t提示\t实配钢筋（每米）\t实配面积 As (mm²/m)\n"
+              "120\t20\t10\tC20\tI\t0.1\t0.947\t502\t\tΦ8@100\t503.0\n");
     const std::string html = data->html().toStdString();
     EXPECT_NE(html.find("<th>配筋面积 As (mm²)</th>"), std::string::npos) << html;
     EXPECT_NE(html.find("<td>502</td>"), std::string::npos) << html;
