@@ -9,7 +9,7 @@ help=$("$batch" --help) || { echo "zentorra-batch --help failed"; exit 1; }
 options=$(grep -oP '(?<![\w\-/.])--?[a-z][a-z0-9-]*' <<<"$help" | sort -u)
 [ -n "$options" ] || { echo "no option found in --help"; exit 1; }
 # troff writes a dash as \-.
-manual=$(sed 's/\\-/-/g' "$page")
+manual=$(sed 's/\\-/-/g' "$page") || { echo "cannot read $page"; exit 1; }
 status=0
 for option in $options; do
     grep -qP "(?<![\w\-])\Q$option\E(?![\w\-])" <<<"$manual" || { echo "not in the man page: $option"; status=1; }
