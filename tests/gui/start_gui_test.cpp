@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -146,6 +147,20 @@ TEST_F(StartTest, EveryMenuHasItsKey)
         titles << action->text();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"), QStringLiteral("计算书(&P)"),
                                    QStringLiteral("帮助(&H)")}));
+}
+
+// Settings live under a Zentorra folder (a Zentorra key on Windows), not an unknown organisation.
+TEST(ProgramNames, SettingsGoUnderZentorra)
+{
+    const QString organisation = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    ui::setProgramNames();
+    const QString where = QSettings().fileName();
+    QCoreApplication::setOrganizationName(organisation);
+    QCoreApplication::setApplicationName(application);
+    EXPECT_TRUE(where.contains(QStringLiteral("/Zentorra/Zentorra.")) ||
+                where.endsWith(QStringLiteral("Software\\Zentorra\\Zentorra")))
+        << where.toStdString();
 }
 
 class UrlCatcher : public QObject {
