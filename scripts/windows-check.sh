@@ -155,7 +155,7 @@ web=()
 [ -f "$stage/web/index.html" ] && web=(-DWEB=1)
 setup=$dir/zentorra-setup-$version.exe
 makensis -V2 -DVERSION="$version" -DFILE_VERSION="$fileVersion" -DSTAGE="$stage" -DOUTFILE="$setup" "${web[@]}" \
-    packaging/windows/zentorra.nsi >"$log" 2>&1 || fail "makensis could not make the installer."
+    "$root/packaging/windows/zentorra.nsi" >"$log" 2>&1 || fail "makensis could not make the installer."
 
 uninstallKey='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zentorra'
 leftovers() { # what of Zentorra is in the prefix's program folders and Start menu

@@ -5,7 +5,8 @@
 ; With -DWEB=1 the browser edition in STAGE\web goes in too, with a Start-menu entry that opens it.
 ; A per-user install that needs no administrator; the uninstaller takes away everything it put.
 
-Unicode true
+; A 64-bit installer for the 64-bit programs; it also runs where Wine has no 32-bit half.
+Target amd64-unicode
 !include "MUI2.nsh"
 
 !ifndef VERSION | FILE_VERSION | STAGE | OUTFILE
@@ -29,9 +30,9 @@ VIAddVersionKey /LANG=2052 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=2052 "CompanyName" "The Zentorra developers"
 VIAddVersionKey /LANG=2052 "LegalCopyright" "MIT License"
 
-!define MUI_ICON "${__FILEDIR__}\zentorra.ico"
-!define MUI_UNICON "${__FILEDIR__}\zentorra.ico"
-!insertmacro MUI_PAGE_LICENSE "${STAGE}\share\doc\zentorra\LICENSE"
+!define MUI_ICON "${__FILEDIR__}/zentorra.ico"
+!define MUI_UNICON "${__FILEDIR__}/zentorra.ico"
+!insertmacro MUI_PAGE_LICENSE "${STAGE}/share/doc/zentorra/LICENSE"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -41,15 +42,15 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "MIT License"
 
 Section "Zentorra"
   SetOutPath "$INSTDIR"
-  File "${STAGE}\bin\zentorra-batch.exe"
-  File "${__FILEDIR__}\zentorra.ico"
+  File "${STAGE}/bin/zentorra-batch.exe"
+  File "${__FILEDIR__}/zentorra.ico"
   SetOutPath "$INSTDIR\doc"
-  File "${STAGE}\share\doc\zentorra\manual.html"
-  File "${STAGE}\share\doc\zentorra\README.md"
-  File "${STAGE}\share\doc\zentorra\LICENSE"
+  File "${STAGE}/share/doc/zentorra/manual.html"
+  File "${STAGE}/share/doc/zentorra/README.md"
+  File "${STAGE}/share/doc/zentorra/LICENSE"
 !ifdef WEB
   SetOutPath "$INSTDIR\web"
-  File /r "${STAGE}\web\*"
+  File /r "${STAGE}/web/*"
 !endif
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
