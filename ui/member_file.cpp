@@ -121,10 +121,10 @@ void MemberFile::attach(Form& form)
 {
     form_ = &form;
     auto* bar = new QMenuBar(&form);
-    QMenu* file = bar->addMenu(QStringLiteral("文件"));
+    QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
     connect(file, &QMenu::aboutToShow, this, [this, file] { fillFileMenu(*file); });
     fillFileMenu(*file);
-    QMenu* edit = bar->addMenu(QStringLiteral("编辑"));
+    QMenu* edit = bar->addMenu(QStringLiteral("编辑(&E)"));
     QAction* copy = edit->addAction(QStringLiteral("复制结果"), this, [this] { copyResults(); });
     copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
     form.setMenuBar(bar);
