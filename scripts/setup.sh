@@ -4,7 +4,7 @@
 # Usage: scripts/setup.sh [extra-package...]
 set -euo pipefail
 
-packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev fonts-arphic-uming fonts-arphic-ukai qt6-translations-l10n poppler-utils "$@")
+packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev fonts-arphic-uming fonts-arphic-ukai qt6-translations-l10n poppler-utils clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 libfast-float-dev nodejs chromium "$@")
 
 missing=()
 for package in "${packages[@]}"; do
