@@ -34,10 +34,21 @@ if(ZENTORRA_WEB)
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> -j2
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    USES_TERMINAL_BUILD ON)
+    USES_TERMINAL_BUILD ON
+    BUILD_BYPRODUCTS ${ZENTORRA_WEB_DIR}/zentorra.wasm ${ZENTORRA_WEB_DIR}/zentorra-batch.wasm)
+
+  # The tables and the module as classic scripts, which a page opened from the disk can load.
+  add_executable(zentorra-web-pack ${CMAKE_SOURCE_DIR}/web/pack.cpp)
+  target_link_libraries(zentorra-web-pack PRIVATE zentorra_core)
+  add_custom_command(OUTPUT ${ZENTORRA_WEB_DIR}/zentorra-tables.js
+                     COMMAND zentorra-web-pack tables ${ZENTORRA_WEB_DIR}/zentorra-tables.js
+                     DEPENDS zentorra-web-pack)
+  add_custom_command(OUTPUT ${ZENTORRA_WEB_DIR}/zentorra-module.js
+                     COMMAND zentorra-web-pack embed ${ZENTORRA_WEB_DIR}/zentorra.wasm ${ZENTORRA_WEB_DIR}/zentorra-module.js
+                     DEPENDS zentorra-web-pack zentorra_wasm ${ZENTORRA_WEB_DIR}/zentorra.wasm)
 
   # The page's own files, copied beside the modules.
-  set(web_files gb18030.mjs zentorra-batch.mjs)
+  set(web_files index.html zentorra.js zentorra.css gb18030.mjs zentorra-batch.mjs)
   set(web_copies)
   foreach(file ${web_files})
     add_custom_command(OUTPUT ${ZENTORRA_WEB_DIR}/${file}
@@ -45,7 +56,8 @@ if(ZENTORRA_WEB)
                        DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
     list(APPEND web_copies ${ZENTORRA_WEB_DIR}/${file})
   endforeach()
-  add_custom_target(zentorra_web ALL DEPENDS ${web_copies} zentorra_wasm)
+  add_custom_target(zentorra_web ALL DEPENDS ${web_copies} zentorra_wasm ${ZENTORRA_WEB_DIR}/zentorra-tables.js
+                                             ${ZENTORRA_WEB_DIR}/zentorra-module.js)
 
   if(ZENTORRA_TESTS AND ZENTORRA_NODE)
     add_test(NAME web_batch COMMAND ${ZENTORRA_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/batch.test.mjs)
