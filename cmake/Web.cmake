@@ -63,5 +63,13 @@ if(ZENTORRA_WEB)
     add_test(NAME web_batch COMMAND ${ZENTORRA_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/batch.test.mjs)
     set_tests_properties(web_batch PROPERTIES ENVIRONMENT
       "ZENTORRA_WEB_DIR=${ZENTORRA_WEB_DIR};ZENTORRA_BATCH=$<TARGET_FILE:zentorra-batch>;ZENTORRA_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures")
+    # The page in headless Chromium where it is installed; Node 20 has its WebSocket behind a flag.
+    find_program(ZENTORRA_CHROMIUM NAMES chromium chromium-browser)
+    if(ZENTORRA_CHROMIUM)
+      add_test(NAME web_page COMMAND ${ZENTORRA_NODE} --experimental-websocket --no-warnings --test
+                                     ${CMAKE_SOURCE_DIR}/tests/web/page.test.mjs)
+      set_tests_properties(web_page PROPERTIES TIMEOUT 120 ENVIRONMENT
+        "ZENTORRA_WEB_DIR=${ZENTORRA_WEB_DIR};ZENTORRA_CHROMIUM=${ZENTORRA_CHROMIUM}")
+    endif()
   endif()
 endif()

@@ -358,6 +358,7 @@ const Zentorra = (() => {
       });
     }
 
+    // Tab and Shift+Tab go round this window's controls alone, as in a window of the desktop.
     setFocusOrder() {
       const ordered = [...this.controls.values()]
         .filter(({ def }) => def.tab >= 0 && def.kind !== 'label' && def.kind !== 'picture')
@@ -369,6 +370,14 @@ const Zentorra = (() => {
         target.tabIndex = i + 1;
       });
       this.first = ordered.length > 0 ? ordered[0] : null;
+      const targets = ordered.map(({ element }) => (element.matches('input, button') ? element : element.querySelector('input')));
+      this.panel.addEventListener('keydown', (event) => {
+        if (event.key !== 'Tab' || targets.length === 0) return;
+        event.preventDefault();
+        const at = targets.indexOf(document.activeElement);
+        const step = event.shiftKey ? -1 : 1;
+        targets[(at + step + targets.length) % targets.length].focus();
+      });
     }
 
     focusFirst() {
