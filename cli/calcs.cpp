@@ -1,6 +1,7 @@
 #include "calcs.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "ban_controls.h"
@@ -142,11 +143,11 @@ public:
         const int runsBefore = recorder_ ? recorder_->runs() : 0;
         window_.open();
         Variables variables{};
-        // Without a sheet the row's fault is trapped, not thrown: the calculation runs on to its
-        // end with its writes dropped, and the variables it leaves go with the row. A sheet keeps
-        // every step up to the fault, so there the fault is thrown.
-        const FaultTrap trap(!recorder_);
-        try {
+        // A fault is kept by the trap: the calculation runs on to its end with its writes to the
+        // window and the sheet dropped, and the variables it leaves go with the row.
+        std::optional<CalcFault> trapped;
+        {
+            const FaultTrap trap;
             for (const auto load : loads_)
                 load(variables, window_, -1);
             for (const FieldColumn& field : fieldColumns_) {
@@ -171,16 +172,17 @@ public:
             }
             if (!trap.faulted())
                 press_(variables, window_, -1);
-        } catch (const CalcFault& f) {
-            fault = faultKindName(f.kind());
-            if (recorder_) {
-                if (recorder_->runs() == runsBefore)
-                    recorder_->begin({}, {});
-                recorder_->fault(faultMessage(f, def_));
+            if (trap.faulted()) {
+                fault = faultKindName(trap.kind());
+                if (recorder_)
+                    trapped = trap.fault();
             }
         }
-        if (trap.faulted())
-            fault = faultKindName(trap.kind());
+        if (trapped) {
+            if (recorder_->runs() == runsBefore)
+                recorder_->begin({}, {});
+            recorder_->fault(faultMessage(*trapped, def_));
+        }
         if (recorder_)
             nameQuantities(recorder_->sheet(), windowData_);
 

@@ -93,6 +93,8 @@ std::string now()
 
 void SheetRecorder::begin(std::string_view title, std::string_view calculation)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     Sheet fresh;
     fresh.program = std::string("Zentorra ") + ZENTORRA_VERSION;
     fresh.dateTime = now();
@@ -119,17 +121,23 @@ Sheet& SheetRecorder::target()
 
 void SheetRecorder::beginCarried()
 {
+    if (FaultTrap::dropsEffects())
+        return;
     carried_ = Sheet{};
     carrying_ = true;
 }
 
 void SheetRecorder::input(std::string_view name, std::string_view symbol, std::string_view value, std::string_view unit)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     target().inputs.push_back({{}, std::string(name), std::string(symbol), std::string(value), std::string(unit)});
 }
 
 void SheetRecorder::input(std::string_view control, std::string_view value)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     for (const SheetQuantity& known : target().inputs)
         if (known.control == control)
             return;
@@ -144,6 +152,8 @@ void SheetRecorder::input(std::string_view control, double value)
 
 void SheetRecorder::result(std::string_view control, std::string_view value)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     // A control written twice shows its last text.
     for (SheetQuantity& known : sheet_.results)
         if (known.control == control) {
@@ -156,6 +166,8 @@ void SheetRecorder::result(std::string_view control, std::string_view value)
 void SheetRecorder::picked(std::string_view list, std::string_view entry, std::string_view symbol, double value,
                            std::string_view unit)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     target().inputs.push_back(
         {std::string(list), std::string(entry), std::string(symbol), sheetNumber(value), std::string(unit)});
 }
@@ -163,12 +175,16 @@ void SheetRecorder::picked(std::string_view list, std::string_view entry, std::s
 void SheetRecorder::step(std::string_view symbol, std::string_view formula, std::string_view substituted,
                          std::string_view value, std::string_view unit, std::string_view note)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     target().steps.push_back({SheetStep::Kind::Formula, std::string(symbol), std::string(formula),
                               std::string(substituted), std::string(value), std::string(unit), std::string(note)});
 }
 
 void SheetRecorder::branch(std::string_view sentence)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     SheetStep step;
     step.kind = SheetStep::Kind::Branch;
     step.formula = sentence;
@@ -177,6 +193,8 @@ void SheetRecorder::branch(std::string_view sentence)
 
 void SheetRecorder::message(std::string_view text)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     SheetStep step;
     step.kind = SheetStep::Kind::Message;
     step.formula = text;
@@ -186,11 +204,15 @@ void SheetRecorder::message(std::string_view text)
 void SheetRecorder::result(std::string_view name, std::string_view symbol, std::string_view value,
                            std::string_view unit)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     sheet_.results.push_back({{}, std::string(name), std::string(symbol), std::string(value), std::string(unit)});
 }
 
 void SheetRecorder::section(const SheetSection& section)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     target().section = section;
 }
 

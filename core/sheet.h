@@ -99,7 +99,8 @@ std::string sheetNumber(double value);
 std::string stepText(const SheetStep& step);
 
 // What a calculation writes its sheet into. Every call appends; a calculation reports its inputs
-// when it reads them and its steps as they run, so a fault leaves the steps up to it.
+// when it reads them and its steps as they run. From a calculation's fault on, what it records is
+// dropped, as its writes to fields are, so a fault leaves the steps up to it.
 class SheetRecorder {
 public:
     // A fresh sheet for the next run, stamped with the program and the time; the row and member

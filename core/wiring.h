@@ -101,7 +101,7 @@ constexpr const Handler<Variables>* findHandler(const Wiring<Variables>& wiring,
 }
 
 // Runs the handler of that event, if the control has one; returns whether a LostFocus check
-// failed. A CalcFault the handler raises goes to the caller.
+// failed. A fault the handler raises goes to the trap the caller armed.
 template <typename Variables>
 bool raise(const Wiring<Variables>& wiring, Variables& variables, Fields& fields, Event event,
            std::string_view control = {}, int listIndex = -1)

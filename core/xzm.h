@@ -71,7 +71,7 @@ void pickLoadType(State& state, int listIndex, const Fields& fields);
 // "计算": section class into Label20 (and a printed line for an ordinary beam), the size check,
 // then the spacing into s and ss, and last the copy of the inputs into `saved`. A section that is
 // too small shows its message and stops there, with no spacing and nothing saved. Raises
-// CalcFault at the failing step; what was written or saved before it stays.
+// a fault at the failing step; what was written or saved before it stays.
 void designStirrups(State& state, SavedInputs& saved, Fields& fields);
 
 // "清空": empties every input, the list texts and the results, and erases the printed lines; the
