@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,13 +62,8 @@ public:
         const int runsBefore = recorder_.runs();
         bool failed = false;
         bool toMenu = false;
-        std::string faultText;
-        {
-            FaultTrap trap;
-            failed = raise(event, control, listIndex, toMenu);
-            if (trap.faulted())
-                faultText = faultMessage(CalcFault(trap.kind(), trap.control()), def_);
-        }
+        const std::optional<CalcFault> fault = runTrapped([&] { failed = raise(event, control, listIndex, toMenu); });
+        const std::string faultText = fault ? faultMessage(*fault, def_) : std::string();
         if (!faultText.empty())
             fields_.message(faultText);
         int result = (failed ? kFocusBack : 0) | (toMenu ? kToMenu : 0);
