@@ -7,7 +7,8 @@ find_program(ZENTORRA_WASM_CLANG clang++-14)
 find_program(ZENTORRA_WASM_LD wasm-ld-14)
 find_program(ZENTORRA_NODE NAMES node nodejs)
 set(web_toolchain_found OFF)
-if(ZENTORRA_WASM_CLANG AND ZENTORRA_WASM_LD AND EXISTS ${ZENTORRA_WASI_SYSROOT_LIB}/libc.a
+# The page's tables are written by a tool of this build, which a cross build cannot run.
+if(NOT CMAKE_CROSSCOMPILING AND ZENTORRA_WASM_CLANG AND ZENTORRA_WASM_LD AND EXISTS ${ZENTORRA_WASI_SYSROOT_LIB}/libc.a
    AND EXISTS ${ZENTORRA_WASI_SYSROOT_LIB}/libc++.a AND EXISTS /usr/include/fast_float/fast_float.h)
   set(web_toolchain_found ON)
 endif()
