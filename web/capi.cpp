@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "ban_controls.h"
+#include "cli/batch.h"
+#include "cli/csv.h"
 #include "core/ban_wiring.h"
 #include "core/calc_fault.h"
 #include "core/lian_wiring.h"
@@ -202,6 +204,12 @@ std::string& answer()
     return text;
 }
 
+std::string& batchError()
+{
+    static std::string text;
+    return text;
+}
+
 const char* give(std::string text)
 {
     answer() = std::move(text);
@@ -269,4 +277,42 @@ ZT_EXPORT(zt_sheet_html) const char* zt_sheet_html(const char* window)
     if (!s || !s->recorder().hasSheet())
         return give({});
     return give(sheet::sheetHtml(s->recorder().sheet()));
+}
+
+// The batch command on a table in memory, as `zentorra-batch CALC` reads it from standard input:
+// its exit status; the answer, or the one-line reason, from zt_batch_answer and zt_batch_error.
+ZT_EXPORT(zt_batch) int zt_batch(const char* calc, const char* table, int length)
+{
+    batch::StringSink output;
+    const std::string_view args[] = {calc};
+    batch::StringSource input(std::string_view(table, static_cast<std::size_t>(length)));
+    std::string error;
+    const int status = batch::runCommand(args, input, output, error);
+    answer() = std::move(output.text);
+    batchError() = std::move(error);
+    return status;
+}
+
+ZT_EXPORT(zt_batch_answer) const char* zt_batch_answer()
+{
+    return answer().data();
+}
+
+ZT_EXPORT(zt_batch_answer_length) int zt_batch_answer_length()
+{
+    return static_cast<int>(answer().size());
+}
+
+ZT_EXPORT(zt_batch_error) const char* zt_batch_error()
+{
+    return batchError().c_str();
+}
+
+// The batch's calculations, their names one a line, in the order its help lists them.
+ZT_EXPORT(zt_batch_calcs) const char* zt_batch_calcs()
+{
+    std::string names;
+    for (const batch::Calc& calc : batch::calcs())
+        names += std::string(calc.name) + "\n";
+    return give(std::move(names));
 }

@@ -19,13 +19,15 @@ const Zentorra = (() => {
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
 
-  // The WASI calls the C library names; the windows' code reaches none but the clock and the
-  // random source, so the rest answer "not supported" (52).
+  // The WASI calls the C library names; the page's code reaches none but the clock, the random
+  // source and writes to the console, so the rest answer "not supported" (52).
   function wasiImports(module, memory) {
     const imports = {};
     for (const entry of WebAssembly.Module.imports(module))
       if (entry.module === 'wasi_snapshot_preview1') imports[entry.name] = () => 52;
     const view = () => new DataView(memory().buffer);
+    // No folder is opened for the module: the C library asks for them until this says "no such file".
+    imports.fd_prestat_get = () => 8;
     imports.proc_exit = (code) => {
       throw new Error(`the module ended (${code})`);
     };
@@ -75,9 +77,12 @@ const Zentorra = (() => {
     };
   }
 
+  let compiled = null; // the module, compiled once for the page and its batch worker
+
   async function loadCore() {
     const bytes = Uint8Array.from(atob(window.ZentorraModule), (c) => c.charCodeAt(0));
     const module = await WebAssembly.compile(bytes);
+    compiled = module;
     let instance = null;
     const memory = () => instance.exports.memory;
     instance = await WebAssembly.instantiate(module, {
@@ -521,8 +526,108 @@ const Zentorra = (() => {
     document.getElementById('ended').hidden = false;
   }
 
+  // ---- the batch page ---------------------------------------------------------------------------
+
+  // The worker's body: a table in, the batch's answer out, on its own instance of the module, so
+  // that the page stays responsive however long the table.
+  function batchWorker() {
+    self.onmessage = async ({ data }) => {
+      let instance = null;
+      const memory = () => instance.exports.memory;
+      instance = await WebAssembly.instantiate(data.module, {
+        wasi_snapshot_preview1: wasiImports(data.module, memory),
+        zentorra: gb18030Import(memory),
+      });
+      const core = instance.exports;
+      core._initialize();
+      const put = (bytes) => {
+        const at = core.zt_alloc(bytes.length);
+        new Uint8Array(core.memory.buffer, at, bytes.length + 1).set(bytes);
+        new Uint8Array(core.memory.buffer)[at + bytes.length] = 0;
+        return at;
+      };
+      const calc = put(encoder.encode(data.calc));
+      const table = put(new Uint8Array(data.table));
+      const status = core.zt_batch(calc, table, data.table.byteLength);
+      const answer = new Uint8Array(core.memory.buffer, core.zt_batch_answer(), core.zt_batch_answer_length()).slice();
+      const errorAt = core.zt_batch_error();
+      const errorBytes = new Uint8Array(core.memory.buffer, errorAt);
+      const error = decoder.decode(errorBytes.subarray(0, errorBytes.indexOf(0)));
+      self.postMessage({ status, answer, error }, [answer.buffer]);
+    };
+  }
+
+  // A worker made from this script's own functions: a page opened from the disk may start no
+  // worker from a file.
+  function startBatchWorker() {
+    const source = `'use strict';
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+${wasiImports.toString()}
+${gb18030Import.toString()}
+(${batchWorker.toString()})();`;
+    return new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+  }
+
+  function runBatch(calc, table) {
+    return new Promise((resolve, reject) => {
+      const worker = startBatchWorker();
+      worker.onmessage = ({ data }) => {
+        worker.terminate();
+        resolve(data);
+      };
+      worker.onerror = (event) => {
+        worker.terminate();
+        reject(new Error(event.message));
+      };
+      worker.postMessage({ module: compiled, calc, table }, [table]);
+    });
+  }
+
+  // A table of members computed in the page, as the batch command computes it: the calculation
+  // picked, a CSV file chosen or dropped, the answer offered as a download.
+  function buildBatchPanel() {
+    const panel = document.getElementById('batch');
+    const calcs = readString(call('zt_batch_calcs')).split('\n').filter(Boolean);
+    const select = panel.querySelector('select');
+    for (const name of calcs) select.append(new Option(name, name));
+    const file = panel.querySelector('input[type=file]');
+    const status = panel.querySelector('.status');
+    const link = panel.querySelector('a.answer');
+    const run = async (chosen) => {
+      if (!chosen) return;
+      link.hidden = true;
+      status.textContent = '计算中……';
+      const started = performance.now();
+      try {
+        const result = await runBatch(select.value, await chosen.arrayBuffer());
+        if (result.status !== 0) {
+          status.textContent = `无法计算：${result.error}`;
+          return;
+        }
+        if (link.href) URL.revokeObjectURL(link.href);
+        link.href = URL.createObjectURL(new Blob([result.answer], { type: 'text/csv' }));
+        link.download = chosen.name.replace(/\.csv$/i, '') + '-结果.csv';
+        link.hidden = false;
+        status.textContent = `完成，用时 ${((performance.now() - started) / 1000).toFixed(2)} 秒。`;
+      } catch (failure) {
+        status.textContent = `无法计算：${failure.message}`;
+      }
+    };
+    panel.querySelector('button.run').addEventListener('click', () => run(file.files[0]));
+    panel.addEventListener('dragover', (event) => event.preventDefault());
+    panel.addEventListener('drop', (event) => {
+      event.preventDefault();
+      run(event.dataTransfer.files[0]);
+    });
+    document.getElementById('batch-toggle').addEventListener('click', () => {
+      panel.hidden = !panel.hidden;
+    });
+  }
+
   async function start() {
     await loadCore();
+    buildBatchPanel();
     showMenu();
     document.body.dataset.ready = 'true';
   }

@@ -134,6 +134,13 @@ class Page {
     else await this.send('Input.insertText', { text });
   }
 
+  // Chooses `files` in the file input, as the user would in its dialog.
+  async chooseFiles(selector, files) {
+    const { root } = await this.send('DOM.getDocument');
+    const { nodeId } = await this.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+    await this.send('DOM.setFileInputFiles', { nodeId, files });
+  }
+
   async screenshot(selector, file) {
     const box = await this.evaluate(`(() => { const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
       return { x: r.x, y: r.y, width: r.width, height: r.height, scale: 1 }; })()`);

@@ -4,6 +4,7 @@
 // Run by ctest: ZENTORRA_WEB_DIR (build/web), ZENTORRA_CHROMIUM; ZENTORRA_SHOTS, a folder for the
 // windows' pictures, is optional.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
@@ -174,4 +175,38 @@ test('a list typed into but not picked keeps its strength unset: the fault box n
   assert.equal(shown.length, 1);
   assert.match(shown[0], /砼标号/);
   await closeMessage();
+});
+
+test('the batch page answers a table, UTF-8 or GB18030, as the batch command does', async () => {
+  const fixtures = process.env.ZENTORRA_FIXTURES;
+  await page.click('#batch-toggle');
+  // clang-format off
+  const cases = [
+    { calc: 'slab',  table: 'batch_slab.csv',          byteOrderMark: false },
+    { calc: 'shear', table: 'batch_shear.gb18030.csv', byteOrderMark: true  },
+  ];
+  // clang-format on
+  for (const { calc, table, byteOrderMark } of cases) {
+    await page.evaluate(`(() => { const s = document.querySelector('#batch select'); s.value = ${JSON.stringify(calc)}; })()`);
+    await page.chooseFiles('#batch input[type=file]', [path.join(fixtures, table)]);
+    await page.evaluate(`document.querySelector('#batch a.answer').hidden = true`);
+    await page.click('#batch button.run');
+    await page.waitFor(`!document.querySelector('#batch a.answer').hidden`);
+    const answer = Buffer.from(await page.evaluate(`fetch(document.querySelector('#batch a.answer').href)
+      .then((r) => r.arrayBuffer()).then((b) => [...new Uint8Array(b)])`));
+    const expected = fs.readFileSync(path.join(fixtures, `batch_${calc}.expected.csv`));
+    assert.ok(answer.equals(byteOrderMark ? Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), expected]) : expected), table);
+  }
+});
+
+test('the batch page names what makes a table unusable', async () => {
+  const dir = fs.mkdtempSync(path.join(process.env.TMPDIR ?? '/tmp', 'zentorra-web-'));
+  const table = path.join(dir, 'bad.csv');
+  fs.writeFileSync(table, 'h,zz\n1,2\n');
+  await page.evaluate(`document.querySelector('#batch select').value = 'slab'`);
+  await page.chooseFiles('#batch input[type=file]', [table]);
+  await page.click('#batch button.run');
+  await page.waitFor(`document.querySelector('#batch .status').textContent.startsWith('无法计算')`);
+  assert.match(await page.evaluate(`document.querySelector('#batch .status').textContent`), /line 1: unknown column "zz"/);
+  fs.rmSync(dir, { recursive: true });
 });
