@@ -51,6 +51,18 @@ test('the options that make sense on one thread', () => {
   assertSameRun(['--version']);
 });
 
+test('decimals at the edges of the double range read as natively (the module reads them with fast_float)', () => {
+  // clang-format off
+  const moments = ['1e308', '1.8e308', '1e400', '-1e400', '4.9e-324', '2e-324', '1e-400', '2.2250738585072011e-308',
+                   '2.2250738585072014e-308', '0.1000000000000000055511151231257827', '9007199254740993',
+                   '123456789012345678901234567890e-20', '.5', '5.', '1e', '1e+', '0x10', 'inf', 'nan', '１２'];
+  // clang-format on
+  const table = 'h,a,m,C1,C2\n' + moments.map((m) => `120,20,${m},C20,I`).join('\n') + '\n';
+  assertSameRun(['slab'], { input: table });
+  const thickness = 'h,a,m,C1,C2\n' + moments.map((m) => `${m},20,10,C20,I`).join('\n') + '\n';
+  assertSameRun(['slab'], { input: thickness });
+});
+
 test('what the batch refuses, with the same reason and status', () => {
   // clang-format off
   const cases = [
