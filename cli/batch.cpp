@@ -3,17 +3,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <vector>
+// A C++ library without threads (WebAssembly's) computes every table on the calling thread.
+#ifndef _LIBCPP_HAS_NO_THREADS
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#define ZENTORRA_BATCH_THREADS 1
+#endif
 
 #include "calc_column.h"
 #include "columns.h"
@@ -280,6 +284,7 @@ bool compute(const Chunk& chunk, const RowStep& step, RowRunner& runner, CsvWrit
     return true;
 }
 
+#ifdef ZENTORRA_BATCH_THREADS
 // Threads that compute chunks handed to them, each with its own runner and writer.
 class Workers {
 public:
@@ -360,6 +365,15 @@ private:
     bool stopping_ = false;
     std::vector<std::thread> threads_; // last, so that the threads start on a built object
 };
+#else
+// Stands for the threads where there are none: it never starts one.
+struct Workers {
+    Workers(const Calc&, std::span<const std::string_view>, const RowStep&, bool, unsigned) {}
+    std::size_t size() const { return 0; }
+    void submit(Chunk*) {}
+    void waitFor(const Chunk&) {}
+};
+#endif
 
 } // namespace
 
@@ -549,7 +563,11 @@ bool isJobsOption(std::string_view arg)
 
 unsigned defaultJobs()
 {
+#ifdef ZENTORRA_BATCH_THREADS
     return std::max(1u, std::min(std::thread::hardware_concurrency(), kMaxJobs));
+#else
+    return 1;
+#endif
 }
 
 int runCommand(std::span<const std::string_view> commandLine, ByteSource& standardInput, ByteSink& output,
