@@ -631,11 +631,8 @@ int runCommand(std::span<const std::string_view> commandLine, ByteSource& standa
             error = "cannot write to standard output";
             return kExitUnusable;
         }
-        std::string reason;
-        if (!sheets->finish(reason)) {
-            error = "cannot write the book " + quotedName(bookPath) + ": " + reason;
+        if (!sheets->finish(error))
             return kExitUnusable;
-        }
         return status;
     };
     if (positional.size() < 2 || positional[1] == "-")

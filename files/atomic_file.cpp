@@ -340,6 +340,26 @@ bool readRegularFile(const std::string& path, std::size_t limit, std::string& by
     return read;
 }
 
+std::string quotedPath(std::string_view path)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text = "\"";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            text += "\\n";
+        else if (c == '\r')
+            text += "\\r";
+        else if (c == '\t')
+            text += "\\t";
+        else if (byte < 0x20 || byte == 0x7F)
+            text += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
+        else
+            text += c;
+    }
+    return text + "\"";
+}
+
 bool sameFile(const std::string& a, const std::string& b)
 {
 #ifdef _WIN32

@@ -52,6 +52,10 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
 bool readRegularFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& error,
                      bool* tooLarge = nullptr);
 
+// A path in double quotes for a one-line message: line ends, tabs and other control characters as
+// escapes, so that a name can neither break the line nor steer the terminal.
+std::string quotedPath(std::string_view path);
+
 // True when both name the same existing file (same device and inode); false when either is missing.
 bool sameFile(const std::string& a, const std::string& b);
 // True when `path` is the file open on descriptor `fd` (standard output, say).

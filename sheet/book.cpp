@@ -111,7 +111,7 @@ public:
 private:
     bool failed(std::string& error)
     {
-        error = file_.error();
+        error = "cannot write the book " + files::quotedPath(file_.path()) + ": " + file_.error();
         file_.discard();
         return false;
     }

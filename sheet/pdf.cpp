@@ -426,7 +426,7 @@ public:
 private:
     bool failed(std::string& error)
     {
-        error = file_.reason();
+        error = "cannot write the book " + files::quotedPath(file_.path()) + ": " + file_.reason();
         file_.discard();
         return false;
     }

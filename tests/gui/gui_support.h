@@ -6,11 +6,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -20,6 +24,62 @@
 #include "ui/toolkit.h"
 
 namespace zentorra::testing_gui {
+
+// What a real modal box showed: its text and whether it took the text as plain.
+struct ShownBox {
+    QString text;
+    bool plain = false;
+};
+
+// Runs `start`, which opens the real save dialog, and answers it as a user does: types `name`
+// and accepts; a question about replacing a file is answered `replace` (after a no, the dialog
+// is cancelled). Any other message box is recorded and closed. Returns the boxes shown.
+inline std::vector<ShownBox> answerDialogs(const QString& name, bool replace, const std::function<void()>& start)
+{
+    std::vector<ShownBox> shown;
+    bool typed = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        // A box shown over the dialog first; each may be a top-level window or a child of another.
+        QMessageBox* box = nullptr;
+        QFileDialog* dialog = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            if (auto* found = qobject_cast<QMessageBox*>(window))
+                box = found;
+            if (auto* found = qobject_cast<QFileDialog*>(window))
+                dialog = found;
+        }
+        if (box) {
+            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            shown.push_back({box->text(), label && label->textFormat() == Qt::PlainText});
+            if (QAbstractButton* answer = box->button(replace ? QMessageBox::Yes : QMessageBox::No))
+                answer->click();
+            else
+                box->button(QMessageBox::Ok)->click();
+        } else if (dialog) {
+            if (typed) {
+                dialog->reject();
+                return;
+            }
+            typed = true;
+            dialog->selectFile(name);
+            // Later, not from this tick: the question it may ask runs a modal loop of its own, and
+            // a timer does not fire again while its handler runs.
+            QMetaObject::invokeMethod(
+                dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); }, Qt::QueuedConnection);
+        }
+    });
+    // A test that ended the program left the application quitting, which would end every modal
+    // loop at once; a loop run to its end starts it afresh.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    timer.start();
+    start();
+    return shown;
+}
 
 // Message boxes shown since the fixture started; none of them blocks.
 class GuiTest : public ::testing::Test {

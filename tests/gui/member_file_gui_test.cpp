@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "cli/csv.h"
 #include "gui_support.h"
@@ -444,6 +445,68 @@ TEST_F(MemberFileTest, SavingOverAFileChangedOnDiskAsks)
     EXPECT_EQ(asked.size(), 3u);
     EXPECT_EQ(records(readAll(fileAnswer)).at(1).at(3), "11");
     ui::setChangedFileQuestionHandler({});
+}
+
+// 另存为 with a bare name where that name with ".csv" exists asks before replacing it, in the real
+// dialog: no keeps the file, yes replaces it.
+TEST_F(MemberFileTest, SaveAsAsksBeforeReplacingTheFileTheSuffixNames)
+{
+    fillAndCalculate(windowCases()[0]);
+    const QString victim = file("victim.csv");
+    writeAll(victim, "someone's member\n");
+    ui::setFileQuestionHandler({});
+    bool saved = true;
+    std::vector<ShownBox> shown = answerDialogs(file("victim"), false, [&] { saved = member("ban").saveAs(); });
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("victim.csv"))) << shown[0].text.toStdString();
+    EXPECT_EQ(readAll(victim), "someone's member\n");
+
+    shown = answerDialogs(file("victim"), true, [&] { saved = member("ban").saveAs(); });
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(records(readAll(victim)).at(1).at(0), "slab");
+    EXPECT_FALSE(QFileInfo::exists(file("victim")));
+}
+
+// Text from a file is shown as it is: a tag in a cell is no markup in the real message box, and a
+// file named with "&" shows its "&" in the recent files, not a mnemonic.
+TEST_F(MemberFileTest, TextFromAFileIsShownLiterally)
+{
+    open("单向板", "ban");
+    const QString path = file("tagged.csv");
+    const std::string tag = "<img src=/dev/zero><a href=https://example.org>click</a>";
+    writeAll(path, "calc,h,a,m,C1,C2\n" + tag + ",1,2,3,C20,I\n");
+    ui::setMessageBoxHandler({});
+    const std::vector<ShownBox> shown = answerDialogs({}, false, [&] { EXPECT_FALSE(member("ban").openFile(path)); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.contains(QString::fromStdString(tag))) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].plain);
+
+    const QString ampersand = file("A&B.csv");
+    ASSERT_TRUE(member("ban").saveTo(ampersand));
+    QMenu* fileMenu = program->window("ban")->form()->findChild<QMenuBar*>()->actions().at(0)->menu();
+    emit fileMenu->aboutToShow();
+    QStringList entries;
+    for (QAction* action : fileMenu->actions())
+        if (action->toolTip() == ampersand)
+            entries << action->text();
+    EXPECT_EQ(entries, QStringList{QStringLiteral("&1 A&&B.csv")});
+}
+
+// 打开 takes only a regular file: a FIFO with no writer and an endless device are refused in one
+// message each, at once.
+TEST_F(MemberFileTest, SpecialFilesAreRefusedWithoutBlocking)
+{
+    open("单向板", "ban");
+    const QString fifo = file("fifo.csv");
+    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        messages.clear();
+        EXPECT_FALSE(member("ban").openFile(path));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("不是普通文件"), std::string::npos) << messages[0];
+    }
 }
 
 // Opened and saved files are listed in the 文件 menu; one that has gone is dropped with a message.
