@@ -98,7 +98,8 @@ bool contains(std::span<const std::string_view> names, std::string_view name)
 int runDecoded(const Calc& calc, ByteSource& raw, Encoding encoding, ByteSink& output, std::string& error,
                unsigned jobs, TableSheets* sheets)
 {
-    DecodingSource decoded(raw, encoding);
+    Utf16Source unicode(raw);
+    DecodingSource decoded(unicode, encoding);
     const int status = runTable(calc, decoded, output, error, jobs, kChunkRows, sheets);
     if (decoded.reachedBadText()) {
         error = decoded.describe();
@@ -671,7 +672,8 @@ Options:
   -j N, --jobs N                compute on N threads (by default one per processor); the
                                 answer is the same, byte for byte, for every N
   --encoding utf-8|gb18030      read the table in this encoding instead of telling it from
-                                the text (gbk is taken for gb18030)
+                                the text (gbk and gb2312 are taken for gb18030); a table
+                                in UTF-16 with a byte-order mark is read as it is
 
 Calculations (each runs exactly the calculation of its window's button):
 )";

@@ -78,7 +78,8 @@ struct ReadTable {
 bool readTable(const QByteArray& bytes, ReadTable& table, QString& fault)
 {
     batch::StringSource raw(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    batch::DecodingSource decoded(raw, batch::Encoding::Detect);
+    batch::Utf16Source unicode(raw);
+    batch::DecodingSource decoded(unicode, batch::Encoding::Detect);
     batch::CsvReader reader(decoded);
     for (;;) {
         const batch::CsvReader::Status status = reader.next();

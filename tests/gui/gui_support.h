@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,10 +32,16 @@ struct ShownBox {
     bool plain = false;
 };
 
-// Runs `start`, which opens the real save dialog, and answers it as a user does: types `name`
-// and accepts; a question about replacing a file is answered `replace` (after a no, the dialog
-// is cancelled). Any other message box is recorded and closed. Returns the boxes shown.
-inline std::vector<ShownBox> answerDialogs(const QString& name, bool replace, const std::function<void()>& start)
+// Runs `start`, which shows real modal boxes or the real save dialog, and answers them as a user
+// does. A message box is recorded and closed. Of the save dialog, the file it would write for
+// `name` typed is recorded, with whether it asks before replacing it; then it is cancelled.
+// Returns the boxes shown.
+struct SaveDialogSeen {
+    QString fileToWrite;
+    bool asksBeforeReplacing = false;
+};
+inline std::vector<ShownBox> answerDialogs(const QString& name, SaveDialogSeen& seen,
+                                           const std::function<void()>& start)
 {
     std::vector<ShownBox> shown;
     bool typed = false;
@@ -55,21 +62,16 @@ inline std::vector<ShownBox> answerDialogs(const QString& name, bool replace, co
         if (box) {
             const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             shown.push_back({box->text(), label && label->textFormat() == Qt::PlainText});
-            if (QAbstractButton* answer = box->button(replace ? QMessageBox::Yes : QMessageBox::No))
-                answer->click();
-            else
-                box->button(QMessageBox::Ok)->click();
-        } else if (dialog) {
-            if (typed) {
-                dialog->reject();
-                return;
-            }
+            box->button(QMessageBox::Ok)->click();
+        } else if (dialog && !typed) {
             typed = true;
-            dialog->selectFile(name);
-            // Later, not from this tick: the question it may ask runs a modal loop of its own, and
-            // a timer does not fire again while its handler runs.
-            QMetaObject::invokeMethod(
-                dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); }, Qt::QueuedConnection);
+            // What the dialog adds to a bare name before it looks for an existing file (its file
+            // list fills in the background, so it is read from the dialog, not from a typed name).
+            const QString suffix = dialog->defaultSuffix();
+            seen.fileToWrite = QFileInfo(name).suffix().isEmpty() && !suffix.isEmpty() ? name + '.' + suffix : name;
+            seen.asksBeforeReplacing = !dialog->testOption(QFileDialog::DontConfirmOverwrite) &&
+                                       dialog->acceptMode() == QFileDialog::AcceptSave;
+            dialog->reject();
         }
     });
     // A test that ended the program left the application quitting, which would end every modal

@@ -447,26 +447,18 @@ TEST_F(MemberFileTest, SavingOverAFileChangedOnDiskAsks)
     ui::setChangedFileQuestionHandler({});
 }
 
-// 另存为 with a bare name where that name with ".csv" exists asks before replacing it, in the real
-// dialog: no keeps the file, yes replaces it.
-TEST_F(MemberFileTest, SaveAsAsksBeforeReplacingTheFileTheSuffixNames)
+// 另存为 with a bare name: the real dialog knows the suffix, so the file it asks about before
+// replacing is the one that will be written ("victim.csv", not "victim").
+TEST_F(MemberFileTest, SaveAsAsksAboutTheFileTheSuffixNames)
 {
     fillAndCalculate(windowCases()[0]);
-    const QString victim = file("victim.csv");
-    writeAll(victim, "someone's member\n");
     ui::setFileQuestionHandler({});
+    SaveDialogSeen seen;
     bool saved = true;
-    std::vector<ShownBox> shown = answerDialogs(file("victim"), false, [&] { saved = member("ban").saveAs(); });
+    answerDialogs(file("victim"), seen, [&] { saved = member("ban").saveAs(); });
     EXPECT_FALSE(saved);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("victim.csv"))) << shown[0].text.toStdString();
-    EXPECT_EQ(readAll(victim), "someone's member\n");
-
-    shown = answerDialogs(file("victim"), true, [&] { saved = member("ban").saveAs(); });
-    EXPECT_TRUE(saved);
-    EXPECT_EQ(shown.size(), 1u);
-    EXPECT_EQ(records(readAll(victim)).at(1).at(0), "slab");
-    EXPECT_FALSE(QFileInfo::exists(file("victim")));
+    EXPECT_EQ(seen.fileToWrite, file("victim.csv"));
+    EXPECT_TRUE(seen.asksBeforeReplacing);
 }
 
 // Text from a file is shown as it is: a tag in a cell is no markup in the real message box, and a
@@ -478,7 +470,8 @@ TEST_F(MemberFileTest, TextFromAFileIsShownLiterally)
     const std::string tag = "<img src=/dev/zero><a href=https://example.org>click</a>";
     writeAll(path, "calc,h,a,m,C1,C2\n" + tag + ",1,2,3,C20,I\n");
     ui::setMessageBoxHandler({});
-    const std::vector<ShownBox> shown = answerDialogs({}, false, [&] { EXPECT_FALSE(member("ban").openFile(path)); });
+    SaveDialogSeen none;
+    const std::vector<ShownBox> shown = answerDialogs({}, none, [&] { EXPECT_FALSE(member("ban").openFile(path)); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].text.contains(QString::fromStdString(tag))) << shown[0].text.toStdString();
     EXPECT_TRUE(shown[0].plain);

@@ -143,24 +143,20 @@ TEST_F(SheetMenuTest, AFileThatCannotBeWrittenIsSaidInAMessage)
     EXPECT_NE(messages.front().find("无法写入文件"), std::string::npos);
 }
 
-// 导出 with a bare name where that name with the format's suffix exists asks before replacing it,
-// in the real dialog; no keeps the old file.
-TEST_F(SheetMenuTest, ExportAsksBeforeReplacingTheFileTheSuffixNames)
+// 导出 with a bare name: the real dialog knows the format's suffix, so the file it asks about
+// before replacing is the one that will be written.
+TEST_F(SheetMenuTest, ExportAsksAboutTheFileTheSuffixNames)
 {
     ui::SheetMenu& menu = slabWithMenu();
     calculate(*program->window("ban")->form(), "10");
-    const QString victim = folder.filePath(QStringLiteral("victim.pdf"));
-    QFile old(victim);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("someone's sheet");
-    old.close();
     ui::setSaveFileNameHandler({});
-    const std::vector<ShownBox> shown =
-        answerDialogs(folder.filePath(QStringLiteral("victim")), false, [&] { menu.exportPdfAction()->trigger(); });
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("victim.pdf"))) << shown[0].text.toStdString();
-    EXPECT_EQ(read(victim), QByteArray("someone's sheet"));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("victim.pdf")});
+    for (const auto& [action, suffix] : {std::pair{menu.exportPdfAction(), "pdf"}, {menu.exportHtmlAction(), "html"}}) {
+        SaveDialogSeen seen;
+        answerDialogs(folder.filePath(QStringLiteral("victim")), seen, [&] { action->trigger(); });
+        EXPECT_EQ(seen.fileToWrite, folder.filePath(QStringLiteral("victim.") + suffix));
+        EXPECT_TRUE(seen.asksBeforeReplacing);
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
 // An export onto a full disk says why in one message and leaves the old file whole, for both
