@@ -25,6 +25,7 @@
 #include "core/calc_fault.h"
 #include "core/numeric.h"
 #include "encoding.h"
+#include "files/atomic_file.h"
 #include "io.h"
 #include "platform.h"
 #include "sheets.h"
@@ -101,7 +102,8 @@ bool contains(std::span<const std::string_view> names, std::string_view name)
 int runDecoded(const Calc& calc, ByteSource& raw, Encoding encoding, ByteSink& output, std::string& error,
                unsigned jobs, TableSheets* sheets)
 {
-    DecodingSource decoded(raw, encoding);
+    Utf16Source unicode(raw);
+    DecodingSource decoded(unicode, encoding);
     const int status = runTable(calc, decoded, output, error, jobs, kChunkRows, sheets);
     if (decoded.reachedBadText()) {
         error = decoded.describe();
@@ -620,15 +622,37 @@ int runCommand(std::span<const std::string_view> commandLine, ByteSource& standa
     }
     std::unique_ptr<TableSheets> sheets;
     if (!bookPath.empty()) {
-        std::unique_ptr<sheet::BookWriter> book = openBook(bookPath, bookTitle(calc->name), error);
-        if (!book)
+        // Refused before any row is read: a book written there would replace the table or the answer.
+        const std::string book(bookPath);
+        const bool fromFile = positional.size() == 2 && positional[1] != "-";
+        if (files::isFolder(book)) {
+            error = "--sheets " + quotedName(bookPath) + " is a folder; name a book file";
             return kExitUnusable;
-        sheets = std::make_unique<TableSheets>(std::move(book), bookTitle(calc->name));
+        }
+        if (fromFile && files::sameFile(book, std::string(positional[1]))) {
+            error = "--sheets " + quotedName(bookPath) + " is the input table; name another book";
+            return kExitUnusable;
+        }
+        if (files::isOpenOn(book, output.descriptor())) {
+            error = "--sheets " + quotedName(bookPath) + " is the standard output; name another book";
+            return kExitUnusable;
+        }
+        std::unique_ptr<sheet::BookWriter> writer = openBook(bookPath, bookTitle(calc->name), error);
+        if (!writer)
+            return kExitUnusable;
+        sheets = std::make_unique<TableSheets>(std::move(writer), bookTitle(calc->name));
         jobs = 1; // the book takes its sheets row after row, in the table's order
     }
-    // The book is written only for a table that could be used to its end.
+    // The book is written only for a table that could be used to its end, and only once the whole
+    // answer has gone out: an answer that could not be written leaves no book either.
     const auto withBook = [&](int status) {
-        if (status == kExitDone && sheets && !sheets->finish(error))
+        if (status != kExitDone || !sheets)
+            return status;
+        if (!output.flush()) {
+            error = "cannot write to standard output";
+            return kExitUnusable;
+        }
+        if (!sheets->finish(error))
             return kExitUnusable;
         return status;
     };
@@ -668,7 +692,8 @@ Options:
   -j N, --jobs N                compute on N threads (by default one per processor); the
                                 answer is the same, byte for byte, for every N
   --encoding utf-8|gb18030      read the table in this encoding instead of telling it from
-                                the text (gbk is taken for gb18030)
+                                the text (gbk and gb2312 are taken for gb18030); a table
+                                in UTF-16 with a byte-order mark is read as it is
 
 Calculations (each runs exactly the calculation of its window's button):
 )";

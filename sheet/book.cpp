@@ -1,10 +1,12 @@
 #include "book.h"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "files/atomic_file.h"
 #include "html.h"
 
 namespace zentorra::sheet {
@@ -67,25 +69,15 @@ private:
     std::FILE* in_;
 };
 
-// Writes to a file beside the book and puts it in the book's place only when complete.
+// Writes to a temporary file beside the book, which takes the book's place only when complete.
 class HtmlBook final : public BookFormat {
 public:
-    explicit HtmlBook(std::string path) : path_(std::move(path)), partial_(path_ + ".part") {}
-    ~HtmlBook() override
-    {
-        if (file_) {
-            std::fclose(file_);
-            std::remove(partial_.c_str());
-        }
-    }
+    explicit HtmlBook(std::string path) : file_(std::move(path)) {}
 
     bool begin(const std::string& title, const std::vector<ContentsEntry>& contents, std::string& error) override
     {
-        file_ = std::fopen(partial_.c_str(), "wb");
-        if (!file_) {
-            error = "cannot write the book " + path_;
-            return false;
-        }
+        if (!file_.open())
+            return failed(error);
         std::string out;
         appendHtmlHead(out, title);
         out += "<section class=\"contents\">\n<h1>" + htmlEscape(title) + "</h1>\n<h2>目录</h2>\n";
@@ -115,39 +107,26 @@ public:
         appendHtmlTail(out);
         if (!flush(out, error))
             return false;
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (!closed) {
-            std::remove(partial_.c_str());
-            error = "cannot write the book " + path_;
-            return false;
-        }
-        // A file already at the path is replaced; where rename does not replace, it is removed first.
-        if (std::rename(partial_.c_str(), path_.c_str()) != 0) {
-            std::remove(path_.c_str());
-            if (std::rename(partial_.c_str(), path_.c_str()) != 0) {
-                std::remove(partial_.c_str());
-                error = "cannot write the book " + path_;
-                return false;
-            }
-        }
-        return true;
+        return file_.commit() || failed(error);
     }
 
 private:
+    bool failed(std::string& error)
+    {
+        error = "cannot write the book " + files::quotedPath(file_.path()) + ": " + file_.error();
+        file_.discard();
+        return false;
+    }
+
     bool flush(std::string& out, std::string& error)
     {
-        if (std::fwrite(out.data(), 1, out.size(), file_) != out.size()) {
-            error = "cannot write the book " + path_;
-            return false;
-        }
+        if (!file_.write(out))
+            return failed(error);
         out.clear();
         return true;
     }
 
-    std::string path_;
-    std::string partial_;
-    std::FILE* file_ = nullptr;
+    files::AtomicFile file_;
 };
 
 // The bars placed, as numbers in a fixed order: each choice a presence flag and its fields.
@@ -346,7 +325,7 @@ bool BookWriter::add(const Sheet& sheet, std::string& error)
     std::string record;
     writeSheet(record, sheet);
     if (!spool_ || std::fwrite(record.data(), 1, record.size(), spool_) != record.size()) {
-        error = "cannot set the sheets aside in a temporary file";
+        error = std::string("cannot set the sheets aside in a temporary file: ") + std::strerror(errno);
         return false;
     }
     contents_.push_back({sheet.row, sheet.member, sheet.fault, 0, format_->pagesOf(sheet)});

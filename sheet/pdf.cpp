@@ -3,19 +3,20 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
+#include "files/atomic_file.h"
 #include "sketch.h"
 
 namespace zentorra::sheet {
@@ -338,6 +339,44 @@ void layOutContents(Flow& flow, QPagedPaintDevice& device, const std::string& ti
     }
 }
 
+// QPdfWriter's output through the one checked writer: a write the disk refuses fails the commit.
+class AtomicDevice final : public QIODevice {
+public:
+    explicit AtomicDevice(std::string path) : file_(std::move(path)) {}
+
+    bool open(OpenMode mode) override
+    {
+        if (!file_.open()) {
+            setErrorString(QString::fromStdString(file_.error()));
+            return false;
+        }
+        return QIODevice::open(mode);
+    }
+    bool isSequential() const override { return true; }
+    bool commit()
+    {
+        QIODevice::close();
+        return file_.commit();
+    }
+    void discard()
+    {
+        QIODevice::close();
+        file_.discard();
+    }
+    const std::string& reason() const { return file_.error(); }
+    const std::string& path() const { return file_.path(); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        return file_.write(std::string_view(data, static_cast<std::size_t>(size))) ? size : -1;
+    }
+
+private:
+    files::AtomicFile file_;
+};
+
 void setUpPdf(QPdfWriter& writer, const QString& title)
 {
     writer.setResolution(kPdfResolution);
@@ -356,7 +395,7 @@ int countPages(QPagedPaintDevice& device, const Sheet& sheet)
 
 class PdfBook final : public BookFormat {
 public:
-    explicit PdfBook(std::string path) : file_(qs(path)), writer_(&file_)
+    explicit PdfBook(std::string path) : file_(std::move(path)), writer_(&file_)
     {
         setUpPdf(writer_, QStringLiteral("计算书"));
     }
@@ -369,16 +408,11 @@ public:
         int total = contentsPageCount(contents.size());
         for (const ContentsEntry& entry : contents)
             total = std::max(total, entry.firstPage + entry.pages - 1);
-        if (!file_.open(QIODevice::WriteOnly)) {
-            error = "cannot write the book " + file_.fileName().toStdString();
-            return false;
-        }
+        if (!file_.open(QIODevice::WriteOnly))
+            return failed(error);
         writer_.setTitle(qs(title));
-        if (!painter_.begin(&writer_)) {
-            file_.cancelWriting();
-            error = "cannot write the book " + file_.fileName().toStdString();
-            return false;
-        }
+        if (!painter_.begin(&writer_))
+            return failed(error);
         flow_.emplace(writer_, &painter_);
         flow_->setTotalPages(total);
         layOutContents(*flow_, writer_, title, contents);
@@ -395,15 +429,18 @@ public:
     {
         flow_->finishPage();
         painter_.end();
-        if (!file_.commit()) {
-            error = "cannot write the book " + file_.fileName().toStdString();
-            return false;
-        }
-        return true;
+        return file_.commit() || failed(error);
     }
 
 private:
-    QSaveFile file_;
+    bool failed(std::string& error)
+    {
+        error = "cannot write the book " + files::quotedPath(file_.path()) + ": " + file_.reason();
+        file_.discard();
+        return false;
+    }
+
+    AtomicDevice file_;
     QPdfWriter writer_;
     QPainter painter_;
     std::optional<Flow> flow_;
@@ -423,9 +460,9 @@ void paintSheet(const Sheet& sheet, QPagedPaintDevice& device)
 
 bool writeSheetPdf(const Sheet& sheet, const QString& path, std::string& error)
 {
-    QSaveFile file(path);
+    AtomicDevice file(path.toStdString());
     if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString().toStdString();
+        error = file.reason();
         return false;
     }
     {
@@ -434,7 +471,7 @@ bool writeSheetPdf(const Sheet& sheet, const QString& path, std::string& error)
         paintSheet(sheet, writer);
     }
     if (!file.commit()) {
-        error = file.errorString().toStdString();
+        error = file.reason();
         return false;
     }
     return true;

@@ -88,6 +88,29 @@ INSTANTIATE_TEST_SUITE_P(EveryCalc, Gb18030Twins,
                          testing::Combine(testing::Values("slab", "beam", "beam-given", "flange", "tbeam", "shear"),
                                           testing::Values(Route::File, Route::Pipe)));
 
+// A table saved as "Unicode text" (UTF-16 with its byte-order mark, either byte order) answers as
+// its UTF-8 original; a lone surrogate is refused, not misread. GB2312 names GB18030.
+TEST(Utf16Tables, AnswerAsTheirUtf8Original)
+{
+    const std::string expected = withBom(fixture("batch_slab.expected.csv"));
+    std::string bigEndian = "\xFE\xFF";
+    const std::string littleEndian = fixture("batch_slab.utf16.csv");
+    for (std::size_t i = 2; i + 1 < littleEndian.size(); i += 2)
+        bigEndian += std::string{littleEndian[i + 1], littleEndian[i]};
+    for (const std::string& table : {littleEndian, bigEndian}) {
+        for (const Route route : {Route::File, Route::Pipe}) {
+            const CommandRun run = runWith(route, {"slab"}, table);
+            EXPECT_EQ(run.status, kExitDone) << run.error;
+            EXPECT_EQ(run.output, expected);
+        }
+    }
+    const CommandRun lone = runWith(Route::Pipe, {"slab"}, std::string("\xFF\xFEm\0\n\0\x00\xD8\n\0", 10));
+    EXPECT_EQ(lone.status, kExitUnusable);
+    Encoding encoding = Encoding::Utf8;
+    EXPECT_TRUE(encodingNamed("GB2312", encoding));
+    EXPECT_EQ(encoding, Encoding::Gb18030);
+}
+
 struct DecodeCase {
     const char* what;
     std::vector<std::string_view> args;
