@@ -576,14 +576,17 @@ void Utf16Source::start()
 
 void Utf16Source::convertMore()
 {
-    char chunk[1 << 16];
-    const std::size_t n = raw_.read(chunk, sizeof chunk);
+    // Read straight into the strings: a chunk this size would not fit on WebAssembly's small stack.
+    constexpr std::size_t kChunk = std::size_t{1} << 16;
+    std::string& into = utf16_ ? carry_ : pending_;
+    const std::size_t before = into.size();
+    into.resize(before + kChunk);
+    const std::size_t n = raw_.read(into.data() + before, kChunk);
+    into.resize(before + n);
     if (!utf16_) {
-        pending_.append(chunk, n);
         ended_ = n == 0;
         return;
     }
-    carry_.append(chunk, n);
     std::size_t at = 0;
     const auto unit = [&](std::size_t i) {
         const auto a = static_cast<unsigned char>(carry_[i]);

@@ -32,7 +32,7 @@ const tables = fs.readdirSync(fixtures).filter((name) => /^batch_.*\.csv$/.test(
 test('every batch fixture, by its absolute path', () => {
   assert.ok(tables.length > 0);
   for (const table of tables) {
-    const calc = table.replace(/^batch_/, '').replace(/(\.gb18030)?\.csv$/, '');
+    const calc = table.replace(/^batch_/, '').replace(/(\.gb18030|\.utf16)?\.csv$/, '');
     const wasm = assertSameRun([calc, path.join(fixtures, table)]);
     assert.equal(wasm.status, 0, table);
   }
