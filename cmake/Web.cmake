@@ -70,7 +70,7 @@ if(ZENTORRA_WEB)
       add_test(NAME web_page COMMAND ${ZENTORRA_NODE} --experimental-websocket --no-warnings --test
                                      ${CMAKE_SOURCE_DIR}/tests/web/page.test.mjs)
       set_tests_properties(web_page PROPERTIES TIMEOUT 120 ENVIRONMENT
-        "ZENTORRA_WEB_DIR=${ZENTORRA_WEB_DIR};ZENTORRA_CHROMIUM=${ZENTORRA_CHROMIUM};ZENTORRA_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures")
+        "ZENTORRA_WEB_DIR=${ZENTORRA_WEB_DIR};ZENTORRA_CHROMIUM=${ZENTORRA_CHROMIUM};ZENTORRA_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;ZENTORRA_BATCH=$<TARGET_FILE:zentorra-batch>")
     endif()
   endif()
 endif()
