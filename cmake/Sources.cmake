@@ -17,4 +17,4 @@ set(ZENTORRA_CORE_SOURCES
 set(ZENTORRA_FILES_SOURCES files/atomic_file.cpp)
 # Calculation sheets: the sketch, HTML and books in plain C++, so the batch writes HTML without Qt.
 set(ZENTORRA_SHEET_SOURCES sheet/book.cpp sheet/html.cpp sheet/sketch.cpp)
-set(ZENTORRA_CLI_LIB_SOURCES cli/batch.cpp cli/calc_column.cpp cli/calcs.cpp cli/columns.cpp cli/encoding.cpp cli/lists.cpp cli/sheets.cpp)
+set(ZENTORRA_CLI_LIB_SOURCES cli/batch.cpp cli/calc_column.cpp cli/calcs.cpp cli/columns.cpp cli/encoding.cpp cli/lists.cpp cli/member.cpp cli/sheets.cpp)

@@ -69,8 +69,9 @@ if(ZENTORRA_WEB)
     if(ZENTORRA_CHROMIUM)
       add_test(NAME web_page COMMAND ${ZENTORRA_NODE} --experimental-websocket --no-warnings --test
                                      ${CMAKE_SOURCE_DIR}/tests/web/page.test.mjs)
-      set_tests_properties(web_page PROPERTIES TIMEOUT 120 ENVIRONMENT
-        "ZENTORRA_WEB_DIR=${ZENTORRA_WEB_DIR};ZENTORRA_CHROMIUM=${ZENTORRA_CHROMIUM};ZENTORRA_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures")
+      # Alone, so that the browser's timings are not those of a machine busy with other tests.
+      set_tests_properties(web_page PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE ENVIRONMENT
+        "ZENTORRA_WEB_DIR=${ZENTORRA_WEB_DIR};ZENTORRA_CHROMIUM=${ZENTORRA_CHROMIUM};ZENTORRA_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;ZENTORRA_BATCH=$<TARGET_FILE:zentorra-batch>")
     endif()
   endif()
 endif()

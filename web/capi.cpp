@@ -3,6 +3,7 @@
 // Strings cross as UTF-8 in the module's memory: the page writes them into buffers from
 // zt_alloc, and reads what zt_* returns until the next call.
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -11,7 +12,9 @@
 
 #include "ban_controls.h"
 #include "cli/batch.h"
+#include "cli/columns.h"
 #include "cli/csv.h"
+#include "cli/member.h"
 #include "core/ban_wiring.h"
 #include "core/calc_fault.h"
 #include "core/lian_wiring.h"
@@ -40,19 +43,26 @@ enum RaiseResult : int {
 
 class Session {
 public:
-    Session(const ui::WindowDef& def, const wiring::WindowData& data) : def_(def), data_(data), fields_(def.controls)
+    Session(const ui::WindowDef& def, const wiring::WindowData& data)
+        : def_(def), data_(data), fields_(def.controls), picks_(data.lists.size(), -1)
     {
         fields_.setSheetRecorder(&recorder_);
     }
     virtual ~Session() = default;
 
     MemoryFields& fields() { return fields_; }
+    const ui::WindowDef& def() const { return def_; }
+    const wiring::WindowData& data() const { return data_; }
     const SheetRecorder& recorder() const { return recorder_; }
 
     // The window's controls built afresh, then its Load event; the window's own values stay.
     int open()
     {
         fields_.open();
+        // A window with a Load handler sets its working values back to 0 there: the picks of an
+        // earlier opening no longer count.
+        if (hasLoad())
+            std::fill(picks_.begin(), picks_.end(), -1);
         return run(wiring::Event::Load, {}, -1);
     }
 
@@ -66,20 +76,119 @@ public:
         bool toMenu = false;
         const std::optional<CalcFault> fault = runTrapped([&] { failed = raise(event, control, listIndex, toMenu); });
         const std::string faultText = fault ? faultMessage(*fault, def_) : std::string();
+        if (event == wiring::Event::Click && listIndex >= 0)
+            for (std::size_t k = 0; k < data_.lists.size(); ++k)
+                if (data_.lists[k].control == control)
+                    picks_[k] = listIndex;
         if (!faultText.empty())
             fields_.message(faultText);
         int result = (failed ? kFocusBack : 0) | (toMenu ? kToMenu : 0);
         if (recorder_.runs() != runsBefore) {
             if (!faultText.empty())
                 recorder_.fault(faultText);
+            else if (event == wiring::Event::Click && recorder_.hasSheet())
+                // The calculation completed: its sheet gets the bars placed, as on the desktop.
+                runTrapped([&] { placeBars(control, recorder_.sheet()); });
             nameQuantities(recorder_.sheet(), data_);
             result |= kSheetChanged;
         }
         return result;
     }
 
+    // What the member file keeps of the window now.
+    batch::MemberInputs memberInputs()
+    {
+        batch::MemberInputs inputs;
+        for (const wiring::Quantity& field : data_.fields)
+            inputs.fields.push_back(fields_.text(field.control));
+        inputs.picks = picks_;
+        for (const wiring::OptionGroup& group : data_.optionGroups) {
+            int chosen = -1;
+            for (std::size_t i = 0; i < group.options.size(); ++i)
+                if (fields_.isSelected(group.options[i]))
+                    chosen = static_cast<int>(i);
+            inputs.options.push_back(chosen);
+        }
+        return inputs;
+    }
+
+    // The member read from a file, as the desktop opens one: the results as the window opened,
+    // then what a user types, chooses and picks. The RaiseResult flags of the picks.
+    int openMember(const batch::MemberInputs& inputs)
+    {
+        for (const wiring::Calculation& calculation : data_.calculations)
+            for (const wiring::Quantity& result : calculation.results)
+                fields_.setText(result.control, ui::findControl(def_, result.control)->text);
+        fields_.clearPrinted();
+        for (std::size_t i = 0; i < data_.fields.size(); ++i)
+            fields_.setText(data_.fields[i].control, inputs.fields[i]);
+        for (std::size_t g = 0; g < data_.optionGroups.size(); ++g)
+            if (inputs.options[g] >= 0)
+                fields_.setSelected(data_.optionGroups[g].options[static_cast<std::size_t>(inputs.options[g])], true);
+        int result = 0;
+        for (std::size_t k = 0; k < data_.lists.size(); ++k) {
+            const int pick = inputs.picks[k];
+            if (pick < 0)
+                continue;
+            const std::string_view list = data_.lists[k].control;
+            fields_.setText(list, ui::findControl(def_, list)->entries[static_cast<std::size_t>(pick)]);
+            result |= run(wiring::Event::Click, list, pick);
+        }
+        return result;
+    }
+
+    // Inputs and results as the window shows them, as the desktop's 复制结果 copies them.
+    batch::ResultsCells results()
+    {
+        batch::ResultsCells table;
+        std::vector<std::string_view> listed;
+        const auto add = [&](std::string_view control, std::string title, std::string value) {
+            listed.push_back(control);
+            table.titles.push_back(std::move(title));
+            table.values.push_back(std::move(value));
+        };
+        for (const wiring::Quantity& field : data_.fields)
+            add(field.control, batch::columnHeading(field), fields_.text(field.control));
+        for (const wiring::ListInput& list : data_.lists)
+            add(list.control, std::string(list.label), fields_.text(list.control));
+        for (const wiring::OptionGroup& group : data_.optionGroups) {
+            std::string chosen;
+            for (const std::string_view option : group.options)
+                if (fields_.isSelected(option))
+                    chosen = ui::findControl(def_, option)->text;
+            add(group.column, std::string(group.label), chosen);
+        }
+        bool prints = false;
+        for (const wiring::Calculation& calculation : data_.calculations) {
+            prints = prints || calculation.printsLines;
+            for (const wiring::Quantity& result : calculation.results)
+                if (std::find(listed.begin(), listed.end(), result.control) == listed.end())
+                    add(result.control, batch::columnHeading(result), fields_.text(result.control));
+        }
+        const auto joined = [](std::span<const std::string> lines) {
+            std::string text;
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                text += (i > 0 ? "\n" : "") + lines[i];
+            return text;
+        };
+        if (prints)
+            add({}, "计算过程", joined(fields_.printed()));
+        add({}, "提示", joined(fields_.lastMessages()));
+        if (recorder_.hasSheet() && recorder_.sheet().bars && recorder_.sheet().fault.empty()) {
+            const MemberBars& bars = *recorder_.sheet().bars;
+            const BarColumns columns = barColumnsOf(bars);
+            const std::vector<std::string> cells = barCells(bars, columns);
+            const std::span<const BarColumn> titles = barColumns(columns);
+            for (std::size_t i = 0; i < titles.size() && i < cells.size(); ++i)
+                add({}, std::string(titles[i].title), cells[i]);
+        }
+        return table;
+    }
+
 protected:
     virtual bool raise(wiring::Event event, std::string_view control, int listIndex, bool& toMenu) = 0;
+    virtual bool hasLoad() const = 0;
+    virtual void placeBars(std::string_view button, Sheet& sheet) = 0;
 
     const ui::WindowDef& def_;
     const wiring::WindowData& data_;
@@ -146,6 +255,7 @@ public:
 private:
     Fields fields_;
     SheetRecorder recorder_;
+    std::vector<int> picks_; // per list of the window: the entry last picked, -1 for none
 };
 
 template <typename Variables> class WiredSession final : public Session {
@@ -166,6 +276,14 @@ private:
             return false;
         }
         return wiring::raise(wiring_, variables_, fields(), event, control, listIndex);
+    }
+
+    bool hasLoad() const override { return wiring::findHandler(wiring_, wiring::Event::Load, {}) != nullptr; }
+
+    void placeBars(std::string_view button, Sheet& sheet) override
+    {
+        if (const wiring::BarsRule<Variables>* bars = wiring::findBarsRule(wiring_, button))
+            sheet.bars = bars->choose(variables_, fields());
     }
 
     const wiring::Wiring<Variables>& wiring_;
@@ -202,6 +320,12 @@ std::string& answer()
 {
     static std::string text;
     return text;
+}
+
+int& memberFlags()
+{
+    static int flags = 0;
+    return flags;
 }
 
 std::string& batchError()
@@ -315,4 +439,48 @@ ZT_EXPORT(zt_batch_calcs) const char* zt_batch_calcs()
     for (const batch::Calc& calc : batch::calcs())
         names += std::string(calc.name) + "\n";
     return give(std::move(names));
+}
+
+// The member file of what the window holds, as the desktop's 文件 → 保存 writes it.
+ZT_EXPORT(zt_member_text) const char* zt_member_text(const char* window)
+{
+    Session* s = session(window);
+    return give(s ? batch::memberFileText(s->data(), s->def(), s->memberInputs()) : std::string());
+}
+
+// The name the desktop suggests for a new member file, without ".csv".
+ZT_EXPORT(zt_member_name) const char* zt_member_name(const char* window)
+{
+    Session* s = session(window);
+    return give(s ? std::string(batch::memberCalcName(s->data())) : std::string());
+}
+
+// Opens a member file's bytes in the window: empty when it opened, else the message that says
+// why not (nothing changed). zt_member_flags then gives the RaiseResult flags of the lists it picked.
+ZT_EXPORT(zt_member_open)
+const char* zt_member_open(const char* window, const char* fileName, const char* bytes, int length)
+{
+    Session* s = session(window);
+    if (!s)
+        return give("no such window");
+    batch::MemberInputs inputs;
+    std::string fault =
+        batch::readMemberFile(std::string_view(bytes, static_cast<std::size_t>(length)), s->data(), s->def(), inputs);
+    memberFlags() = fault.empty() ? s->openMember(inputs) : 0;
+    return give(fault.empty() ? std::string() : "无法打开文件“" + std::string(fileName) + "”：" + fault + "。");
+}
+
+ZT_EXPORT(zt_member_flags) int zt_member_flags()
+{
+    return memberFlags();
+}
+
+// 复制结果: the window's inputs and results as tab-separated text (what = 0) or an HTML table (1).
+ZT_EXPORT(zt_results) const char* zt_results(const char* window, int what)
+{
+    Session* s = session(window);
+    if (!s)
+        return give({});
+    const batch::ResultsCells table = s->results();
+    return give(what == 0 ? batch::tabSeparatedResults(table) : batch::htmlResults(table));
 }

@@ -17,7 +17,8 @@ const Zentorra = (() => {
 
   let core = null;
   const encoder = new TextEncoder();
-  const decoder = new TextDecoder();
+  // A member file's text starts with a byte order mark, which must stay.
+  const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
 
   // The WASI calls the C library names; the page's code reaches none but the clock, the random
   // source and writes to the console, so the rest answer "not supported" (52).
@@ -97,8 +98,8 @@ const Zentorra = (() => {
   function call(name, ...args) {
     const buffers = [];
     const values = args.map((arg) => {
-      if (typeof arg !== 'string') return arg;
-      const bytes = encoder.encode(arg);
+      if (typeof arg !== 'string' && !(arg instanceof Uint8Array)) return arg;
+      const bytes = typeof arg === 'string' ? encoder.encode(arg) : arg;
       const at = core.zt_alloc(bytes.length);
       new Uint8Array(core.memory.buffer, at, bytes.length + 1).set([...bytes, 0]);
       buffers.push(at);
@@ -482,9 +483,91 @@ const Zentorra = (() => {
     return form;
   }
 
-  // Beside the window's controls, as the desktop program's menu bar: the calculation sheet.
+  // Offers bytes as a download of that name.
+  function download(bytes, name, type) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type }));
+    link.download = name;
+    link.className = 'download';
+    link.hidden = true;
+    document.body.append(link);
+    link.click();
+    // The test reads the last download back from its address; an earlier one is let go.
+    for (const old of document.querySelectorAll('a.download')) {
+      if (old === link) continue;
+      URL.revokeObjectURL(old.href);
+      old.remove();
+    }
+  }
+
+  // 复制结果: the same two rows as the desktop copies, as text and as an HTML table.
+  function copyResults(form) {
+    const text = readString(call('zt_results', form.def.name, 0));
+    const html = readString(call('zt_results', form.def.name, 1));
+    const put = (event) => {
+      event.clipboardData.setData('text/plain', text);
+      event.clipboardData.setData('text/html', html);
+      event.preventDefault();
+    };
+    document.addEventListener('copy', put);
+    try {
+      document.execCommand('copy');
+    } finally {
+      document.removeEventListener('copy', put);
+    }
+  }
+
+  // The member file chosen in the picker, opened as the desktop's 文件 → 打开 opens it.
+  async function openMember(form, file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const fault = readString(call('zt_member_open', form.def.name, file.name, bytes, bytes.length));
+    if (fault) {
+      await messageBox(fault);
+      return;
+    }
+    form.fileName = file.name;
+    const flags = core.zt_member_flags();
+    for (const text of form.show()) await messageBox(text);
+    if (flags & kSheetChanged) form.panel.dataset.sheet = 'ready';
+  }
+
+  function saveMember(form) {
+    form.sync();
+    const text = readString(call('zt_member_text', form.def.name));
+    const name = form.fileName || `${readString(call('zt_member_name', form.def.name))}.csv`;
+    download(encoder.encode(text), name, 'text/csv');
+  }
+
+  // Beside the window's controls, as the desktop program's menu bar: the member file, the copy
+  // of the results and the calculation sheet.
   function addWindowBar(form) {
     const bar = document.createElement('nav');
+    const button = (text, className, action) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = text;
+      b.className = className;
+      b.addEventListener('click', action);
+      bar.append(b);
+      return b;
+    };
+    const picker = document.createElement('input');
+    picker.type = 'file';
+    picker.accept = '.csv,text/csv';
+    picker.hidden = true;
+    picker.className = 'member';
+    picker.addEventListener('change', () => {
+      const file = picker.files[0];
+      picker.value = '';
+      if (file) openMember(form, file);
+    });
+    bar.append(picker);
+    button('打开…', 'open', () => picker.click());
+    button('保存', 'save', () => saveMember(form));
+    button('复制结果', 'copy', () => {
+      form.sync();
+      copyResults(form);
+    });
     const sheet = document.createElement('button');
     sheet.type = 'button';
     sheet.textContent = '计算书';

@@ -44,6 +44,8 @@ export async function launch(chromium) {
       waiting.set(id, { resolve, reject });
       socket.send(JSON.stringify({ id, method, params, sessionId }));
     });
+  // The tests read a download back from its address: nothing goes to the disk.
+  await send('Browser.setDownloadBehavior', { behavior: 'deny' });
   return {
     async newPage() {
       await send('Target.setDiscoverTargets', { discover: true }); // tabs the page opens are seen
@@ -55,7 +57,7 @@ export async function launch(chromium) {
       socket.close();
       browser.kill();
       await new Promise((resolve) => browser.on('exit', resolve));
-      fs.rmSync(profile, { recursive: true, force: true });
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
     },
   };
 }

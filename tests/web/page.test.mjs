@@ -1,11 +1,13 @@
 // The page opened from the disk in headless Chromium, driven with real mouse and key events: the
 // menu, the worked example of every window with the desktop window's texts, a list typed into but
-// not picked, a fault's message box, a failing check taking the focus back, the sheet.
+// not picked, a fault's message box, a failing check taking the focus back, the sheet, member
+// files exchanged with the desktop, the copied results.
 // Run by ctest: ZENTORRA_WEB_DIR (build/web), ZENTORRA_CHROMIUM; ZENTORRA_SHOTS, a folder for the
 // windows' pictures, is optional.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import { execFileSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import { launch } from './cdp.mjs';
@@ -90,6 +92,42 @@ test('the slab window: opening texts, focus in the thickness, the worked example
   await shot('ban');
 });
 
+// The bytes of the page's last download.
+async function lastDownload() {
+  await page.waitFor(`document.querySelector('a.download')`);
+  return Buffer.from(await page.evaluate(`fetch([...document.querySelectorAll('a.download')].pop().href)
+    .then((r) => r.arrayBuffer()).then((b) => [...new Uint8Array(b)])`));
+}
+
+const fixture = (name) => path.join(process.env.ZENTORRA_FIXTURES, name);
+
+test('a member saved in the page is the file the desktop saves, and the batch computes it alike', async () => {
+  await page.click('section[data-window="ban"] nav .save');
+  const saved = await lastDownload();
+  assert.ok(saved.equals(fs.readFileSync(fixture('member_slab.csv'))), JSON.stringify(saved.toString()));
+  assert.equal(await page.evaluate(`[...document.querySelectorAll('a.download')].pop().download`), 'slab.csv');
+  const dir = fs.mkdtempSync(path.join(process.env.TMPDIR ?? '/tmp', 'zentorra-web-'));
+  fs.writeFileSync(path.join(dir, 'slab.csv'), saved);
+  const answer = execFileSync(process.env.ZENTORRA_BATCH, ['slab', path.join(dir, 'slab.csv')]).toString();
+  const [header, row] = answer.trim().split(/\r?\n/).map((line) => line.split(','));
+  for (const control of ['y', 'r', 'x']) assert.equal(row[header.indexOf(control)], await text('ban', control), control);
+  fs.rmSync(dir, { recursive: true });
+});
+
+test('复制结果 copies the same two rows as the desktop, as text and as an HTML table', async () => {
+  await page.evaluate(`window.copied = null; window.addEventListener('copy', (e) => {
+    window.copied = { text: e.clipboardData.getData('text/plain'), html: e.clipboardData.getData('text/html') }; })`);
+  await page.click('section[data-window="ban"] nav .copy');
+  await page.waitFor(`window.copied`);
+  const copied = await page.evaluate(`window.copied`);
+  assert.equal(copied.text,
+               '板的厚度 h (mm)\t保护层厚 a (mm)\t设计荷载值 M (kN·m)\t砼标号\t钢筋类别\tαs\tγs\t' +
+               '配筋面积 As (mm²)\t提示\t实配钢筋（每米）\t实配面积 As (mm²/m)\n' +
+               '120\t20\t10\tC20\tI\t0.1\t0.947\t502\t\tΦ8@100\t503.0\n');
+  assert.match(copied.html, /<th>配筋面积 As \(mm²\)<\/th>/);
+  assert.match(copied.html, /<td>502<\/td>/);
+});
+
 test('the sheet of the last calculation opens in a new tab', async () => {
   await page.click('section[data-window="ban"] nav .sheet');
   const until = Date.now() + 5000;
@@ -101,6 +139,7 @@ test('the sheet of the last calculation opens in a new tab', async () => {
   const sheet = await page.evaluate(`Zentorra.readString(Zentorra.call('zt_sheet_html', 'ban'))`);
   assert.match(sheet, /<html/);
   assert.match(sheet, /502/);
+  assert.match(sheet, /Φ8@100/); // the bars placed, as on the desktop's sheet
 });
 
 test('the rectangular beam: both load cases, as the desktop window shows them', async () => {
@@ -175,6 +214,29 @@ test('a list typed into but not picked keeps its strength unset: the fault box n
   assert.equal(shown.length, 1);
   assert.match(shown[0], /砼标号/);
   await closeMessage();
+});
+
+test('a member file the desktop saved opens in the page, and saves back byte for byte', async () => {
+  await page.chooseFiles('section[data-window="tt"] input.member', [fixture('member_tbeam.csv')]);
+  await waitForText('tt', 'hf', '80');
+  // clang-format off
+  const expected = [['b', '250'], ['hf', '80'], ['bf', '600'], ['l', '6000'], ['ass', '35'], ['asss', '35'], ['m', '500'],
+                    ['C1', '  C25'], ['C2', '　　Ⅱ']]; // the entries as the window lists them
+  // clang-format on
+  for (const [control, value] of expected) assert.equal(await text('tt', control), value, control);
+  assert.equal(await page.evaluate(`document.querySelector('${inWindow('tt', 'Option2')} input').checked`), true);
+  await page.click('section[data-window="tt"] nav .save');
+  const saved = await lastDownload();
+  assert.ok(saved.equals(fs.readFileSync(fixture('member_tbeam.csv'))), JSON.stringify(saved.toString()));
+  assert.equal(await page.evaluate(`[...document.querySelectorAll('a.download')].pop().download`), 'member_tbeam.csv');
+});
+
+test('a member file of the wrong window is refused with a box naming it, the window unchanged', async () => {
+  await page.chooseFiles('section[data-window="tt"] input.member', [fixture('member_slab.csv')]);
+  await page.waitFor(`document.querySelector('dialog.message')`);
+  assert.deepEqual(await messages(), ['无法打开文件“member_slab.csv”：有本窗口没有的列：a。']);
+  await closeMessage();
+  assert.equal(await text('tt', 'h'), '600');
 });
 
 test('the batch page answers a table, UTF-8 or GB18030, as the batch command does', async () => {
