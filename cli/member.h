@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/wiring.h"
-#include "windows/controls.h"
+#include "controls.h"
 
 namespace zentorra::batch {
 
