@@ -418,6 +418,8 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
     for (const std::string_view name : calc.outputs)
         writer.cell(name);
     writer.cell(kFaultColumn);
+    writer.cell(kVerdictColumn);
+    writer.cell(kFailedChecksColumn);
     writer.endRecord();
 
     const std::size_t memberCell =

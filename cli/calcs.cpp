@@ -130,6 +130,8 @@ public:
             for (std::size_t i = 0; i < outputs_.size(); ++i)
                 out.cell({});
             out.cell(kBadInput);
+            out.cell({});
+            out.cell({});
             out.endRecord();
             if (recorder_) {
                 recorder_->begin({}, {});
@@ -198,6 +200,7 @@ public:
             }
         }
         out.cell(fault);
+        writeVerdict(fault.empty(), out);
         out.endRecord();
     }
 
@@ -208,6 +211,27 @@ public:
     }
 
 private:
+    // A row that stopped has no verdict, whatever checks it judged before the fault.
+    void writeVerdict(bool completed, CsvWriter& out)
+    {
+        const std::vector<checks::Outcome>& judged = window_.judged();
+        if (!completed || judged.empty()) {
+            out.cell({});
+            out.cell({});
+            return;
+        }
+        failed_.clear();
+        for (const checks::Outcome& outcome : judged) {
+            if (outcome.holds)
+                continue;
+            if (!failed_.empty())
+                failed_ += ';';
+            failed_ += outcome.rule->name;
+        }
+        out.cell(failed_.empty() ? kVerdictOk : kVerdictFails);
+        out.cell(failed_);
+    }
+
     using Run = void (*)(Variables&, Fields&, int);
     struct List {
         std::string_view name;
@@ -262,6 +286,7 @@ private:
     std::vector<int> picks_;
     std::vector<int> chosen_;
     std::string joined_;
+    std::string failed_; // the failed checks' names, its buffer reused from row to row
 };
 
 struct CalcColumns {
@@ -369,6 +394,16 @@ const Registry& registry()
 }
 
 } // namespace
+
+std::vector<std::string_view> checkNames(const Calc& calc)
+{
+    std::vector<std::string_view> names;
+    if (const checks::Table* table = checks::findTable(calc.name))
+        for (const checks::Rule* rule : table->rules)
+            if (std::find(names.begin(), names.end(), rule->name) == names.end())
+                names.push_back(rule->name);
+    return names;
+}
 
 std::span<const Calc> calcs()
 {
