@@ -275,6 +275,13 @@ std::string checkText(const SheetCheck& check)
     return check.quantity + " " + check.relation + " " + check.limit;
 }
 
+std::string checkResultWords(const SheetCheck& check)
+{
+    if (!check.branch.empty())
+        return check.branch;
+    return check.holds ? "满足" : "不满足";
+}
+
 const SheetCheck* firstFailure(const Sheet& sheet)
 {
     for (const SheetCheck& check : sheet.checks)

@@ -112,6 +112,8 @@ Verdict verdictOf(const Sheet& sheet);
 std::string_view verdictWords(Verdict verdict);
 // "αs = M×10⁶ / (fc·1000·h0²) = 0.49 > αsb = 0.399".
 std::string checkText(const SheetCheck& check);
+// The last column of a check's row: the path a choosing check took, else 满足 or 不满足.
+std::string checkResultWords(const SheetCheck& check);
 // The first check that failed, or nullptr.
 const SheetCheck* firstFailure(const Sheet& sheet);
 // The conclusion as one paragraph: "满足", "不满足：<words>，<advice>；…", "计算中止：<fault>".

@@ -102,7 +102,7 @@ TEST_F(BatchSheets, TheMemberColumnIsCopiedAndNamesTheSheet)
                           "B-2,150,35,80,C20,I,0.604,,,invalid-argument,,\n"
                           "B-3,100,15,8,C25,X,,,,bad-input,,\n");
     const std::string html = read(book);
-    EXPECT_NE(html.find("<td><a href=\"#row-1\">1</a></td><td>B-1 &lt;top&gt;</td><td>完成</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td><a href=\"#row-1\">1</a></td><td>B-1 &lt;top&gt;</td><td>满足</td>"), std::string::npos);
     EXPECT_NE(html.find("<td>B-2</td><td>中止：截面承载力不足（计算系数过大，无法开方），请加大截面或提高砼标号。"),
               std::string::npos);
     EXPECT_NE(html.find("<td>B-3</td><td>中止：表中列表或截面类型的单元格不对应任何选项"), std::string::npos);

@@ -43,7 +43,7 @@ std::string joinedNames(const std::vector<checks::Outcome>& outcomes, bool faile
 // the window's order, after the fields).
 template <typename Variables>
 RowRun runRow(const wiring::Wiring<Variables>& wiring, const ui::WindowDef& def, std::string_view button,
-           const std::string& cells, std::string_view shownControl)
+              const std::string& cells, std::string_view shownControl)
 {
     RowRun run;
     for (const bool recorded : {false, true}) {
