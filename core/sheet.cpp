@@ -290,6 +290,17 @@ const SheetCheck* firstFailure(const Sheet& sheet)
     return nullptr;
 }
 
+std::string verdictLine(const Sheet& sheet)
+{
+    const Verdict verdict = verdictOf(sheet);
+    std::string line(verdictWords(verdict));
+    if (verdict == Verdict::Faulted)
+        line += "：" + sheet.fault;
+    else if (const SheetCheck* failed = firstFailure(sheet); failed && verdict == Verdict::Fails)
+        line += "：" + failed->words;
+    return line;
+}
+
 std::string conclusionText(const Sheet& sheet)
 {
     const Verdict verdict = verdictOf(sheet);

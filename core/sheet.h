@@ -116,6 +116,8 @@ std::string checkText(const SheetCheck& check);
 std::string checkResultWords(const SheetCheck& check);
 // The first check that failed, or nullptr.
 const SheetCheck* firstFailure(const Sheet& sheet);
+// The verdict in one line: "满足", "不满足：<first failed check>", "计算中止：<fault>"; empty for None.
+std::string verdictLine(const Sheet& sheet);
 // The conclusion as one paragraph: "满足", "不满足：<words>，<advice>；…", "计算中止：<fault>".
 std::string conclusionText(const Sheet& sheet);
 

@@ -3,6 +3,7 @@
 #include <QMenuBar>
 
 #include "ban_controls.h"
+#include "check_strip.h"
 #include "core/ban_wiring.h"
 #include "core/lian_wiring.h"
 #include "core/tt_wiring.h"
@@ -32,6 +33,7 @@ void CalcWindow::opened(Form& form)
     // The 计算书 menu joins the bar the member file has put above the client area.
     if (auto* bar = form.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
         addSheetMenu(*bar, form);
+    addCheckStrip(form, data_);
 }
 
 void CalcWindow::returnToMenu()

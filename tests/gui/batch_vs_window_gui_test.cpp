@@ -146,7 +146,11 @@ protected:
         ASSERT_EQ(answers.size(), rows.size()) << calc.calc;
         const std::vector<std::string>& header = rows[0];
         const std::vector<std::string>& answerHeader = answers[0];
-        ASSERT_EQ(answerHeader.back(), "fault");
+        // The answer ends in the fault, the verdict and the failed checks.
+        ASSERT_GE(answerHeader.size(), 3u);
+        const std::size_t faultColumn = answerHeader.size() - 3;
+        ASSERT_EQ(answerHeader[faultColumn], "fault");
+        ASSERT_EQ(answerHeader.back(), "failed-checks");
 
         for (std::size_t r = 1; r < rows.size(); ++r) {
             SCOPED_TRACE(std::string(calc.calc) + " row " + std::to_string(r));
@@ -193,14 +197,25 @@ protected:
             ASSERT_TRUE(messages.empty()) << messages.front(); // no pick faulted in these rows
             click(form, calc.button);
 
-            const std::string& fault = answer.back();
+            const std::string& fault = answer[faultColumn];
             std::vector<std::string> shown = messages;
             // The window reports a fault in one more message box after the handler's own.
             if (!fault.empty()) {
                 ASSERT_FALSE(shown.empty()) << "the batch says " << fault << ", the window showed nothing";
                 shown.pop_back();
             }
-            for (std::size_t c = header.size(); c + 1 < answerHeader.size(); ++c) {
+            // The window's sheet gives the verdict the batch gives.
+            const Sheet& sheet = form.sheets().sheet();
+            const Verdict verdict = verdictOf(sheet);
+            EXPECT_EQ(answer[faultColumn + 1], verdict == Verdict::Ok      ? "ok"
+                                               : verdict == Verdict::Fails ? "fails"
+                                                                           : "");
+            std::string failed;
+            for (const SheetCheck& check : sheet.checks)
+                if (!check.holds && verdict == Verdict::Fails)
+                    failed += (failed.empty() ? "" : ";") + check.name;
+            EXPECT_EQ(answer.back(), failed);
+            for (std::size_t c = header.size(); c < faultColumn; ++c) {
                 const std::string& output = answerHeader[c];
                 std::string window;
                 if (output == "message") {

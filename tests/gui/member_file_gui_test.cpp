@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
@@ -411,7 +412,9 @@ TEST_F(MemberFileTest, TheMenuBarMovesNoControl)
     auto* bar = form.findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     const int top = bar->height();
-    EXPECT_EQ(form.height(), (form.definition().clientHeight + 7) / 15 + top);
+    auto* strip = form.findChild<QStatusBar*>(QStringLiteral("checkStrip")); // below the client area
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(form.height(), (form.definition().clientHeight + 7) / 15 + top + strip->height());
     const QWidget* h = form.control("h");
     EXPECT_EQ(h->y() - top, (1320 + 7) / 15);
 }
