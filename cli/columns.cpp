@@ -108,10 +108,10 @@ std::string describeColumns(const Calc& calc, std::string_view indent)
     }
     const std::string verdictIndent = continued + std::string(width + 2, ' ');
     std::string name(kVerdictColumn);
-    name.resize(width + 2, ' ');
+    name.resize(std::max(width + 2, name.size() + 2), ' ');
     text += continued + name + "ok, fails, or empty where the calculation stopped\n";
     name = kFailedChecksColumn;
-    name.resize(std::max(width + 2, name.size() + 1), ' ');
+    name.resize(std::max(width + 2, name.size() + 2), ' ');
     text += continued + name + "the checks failed, joined by ';', of:\n";
     std::string line = verdictIndent;
     for (const std::string_view check : checkNames(calc)) {

@@ -591,6 +591,17 @@ TEST(BatchProgram, HelpShowsEveryCalcWithItsExampleAnswered)
     for (const char* fault :
          {"type-mismatch", "overflow", "division-by-zero", "invalid-operation", "invalid-argument", "bad-input"})
         EXPECT_NE(run.out.find(fault), std::string::npos) << fault;
+    // Each calculation's check names after its columns, before the next calculation.
+    const std::vector<Calc> all(calcs().begin(), calcs().end());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const std::size_t start = run.out.find("  " + std::string(all[i].name) + " ");
+        const std::size_t end =
+            i + 1 < all.size() ? run.out.find("  " + std::string(all[i + 1].name) + " ") : std::string::npos;
+        const std::string section = run.out.substr(start, end - start);
+        EXPECT_NE(section.find("failed-checks"), std::string::npos) << all[i].name;
+        for (const std::string_view check : checkNames(all[i]))
+            EXPECT_NE(section.find(" " + std::string(check)), std::string::npos) << all[i].name << ": " << check;
+    }
 }
 
 } // namespace
