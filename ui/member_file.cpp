@@ -139,6 +139,17 @@ void MemberFile::attach(Form& form)
             form_ = nullptr;
     });
     clean_ = inputCells();
+    // Later edits do not change what the results were calculated from.
+    lastCalculation_ = {};
+    connect(&form, &Form::sheetRecorded, this, [this] {
+        lastCalculation_ = resultsTable();
+        const Sheet& sheet = form_->sheets().sheet();
+        const Verdict verdict = verdictOf(sheet);
+        lastCalculation_.titles.push_back(QStringLiteral("验算"));
+        // A fault's message is in 提示 already.
+        lastCalculation_.values.push_back(qs(verdict == Verdict::Faulted ? std::string(verdictWords(verdict))
+                                                                         : verdictLine(sheet)));
+    });
 }
 
 void MemberFile::forgetPicks()
@@ -426,7 +437,8 @@ ResultsTable MemberFile::resultsTable() const
 
 void MemberFile::copyResults() const
 {
-    QApplication::clipboard()->setMimeData(clipboardData(resultsTable()).release());
+    const bool calculated = form_ && form_->sheets().hasSheet() && !lastCalculation_.titles.empty();
+    QApplication::clipboard()->setMimeData(clipboardData(calculated ? lastCalculation_ : resultsTable()).release());
 }
 
 bool MemberFile::mayClose()

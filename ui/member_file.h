@@ -47,6 +47,8 @@ public:
 
     // Inputs and results as the window shows them, titles with units; a fault's message last.
     ResultsTable resultsTable() const;
+    // The table as the last calculation left the window, with its verdict; the window as it is
+    // when nothing has been calculated since it opened.
     void copyResults() const;
 
     // True when an input differs from the last save or opening (or from how the window opened).
@@ -71,6 +73,7 @@ private:
     std::vector<int> picks_; // per list of the window: the entry last picked, -1 for none
     std::vector<std::string> clean_;
     QString path_;
+    ResultsTable lastCalculation_; // taken when a calculation completes its sheet
 };
 
 } // namespace zentorra::ui

@@ -333,7 +333,7 @@ TEST_F(MemberFileTest, CopiedResultsCarryUnitsAndTheFault)
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->text().toStdString(),
               "板的厚度 h (mm)\t保护层厚 a (mm)\t设计荷载值 M (kN·m)\t砼标号\t钢筋类别\tαs\tγs\t"
-              "配筋面积 As (mm²)\t提示\n120\t20\t10\tC20\tI\t0.1\t0.947\t502\t\n");
+              "配筋面积 As (mm²)\t提示\t验算\n120\t20\t10\tC20\tI\t0.1\t0.947\t502\t\t满足\n");
     const std::string html = data->html().toStdString();
     EXPECT_NE(html.find("<th>配筋面积 As (mm²)</th>"), std::string::npos) << html;
     EXPECT_NE(html.find("<td>502</td>"), std::string::npos) << html;
@@ -347,11 +347,25 @@ TEST_F(MemberFileTest, CopiedResultsCarryUnitsAndTheFault)
     press(form, "Ctrl+Shift+C");
     const QStringList rows = QApplication::clipboard()->mimeData()->text().split('\n');
     const QStringList values = rows.value(1).split('\t');
-    ASSERT_EQ(values.size(), 9);
+    ASSERT_EQ(values.size(), 10);
     EXPECT_EQ(values[0].toStdString(), "150");
     EXPECT_EQ(values[5].toStdString(), "0.604");
     EXPECT_EQ(values[6].toStdString(), "0.947");
     EXPECT_EQ(values[8].toStdString(), messages.back());
+    EXPECT_EQ(values[9].toStdString(), "计算中止");
+}
+
+// What is copied is the last calculation: a field edited after it does not enter the copy.
+TEST_F(MemberFileTest, CopiedResultsAreThoseOfTheLastCalculation)
+{
+    ui::Form& form = fillAndCalculate(windowCases()[0]);
+    type(form, "h", "300");
+    press(form, "Ctrl+Shift+C");
+    const QStringList values = QApplication::clipboard()->mimeData()->text().split('\n').value(1).split('\t');
+    ASSERT_EQ(values.size(), 10);
+    EXPECT_EQ(values[0].toStdString(), "120");
+    EXPECT_EQ(values[7].toStdString(), "502");
+    EXPECT_EQ(values[9].toStdString(), "满足");
 }
 
 // Closing or ending with changes asks once; 取消 keeps the window and what it holds, 保存 saves to
