@@ -203,8 +203,8 @@ void writeSheet(std::string& out, const Sheet& sheet)
     putSize(out, static_cast<std::uint32_t>(sheet.checks.size()));
     for (const SheetCheck& check : sheet.checks) {
         putSize(out, check.holds ? 1 : 0);
-        for (const std::string* text : {&check.name, &check.words, &check.quantity, &check.relation, &check.limit,
-                                        &check.branch, &check.advice})
+        for (const std::string* text :
+             {&check.name, &check.words, &check.quantity, &check.relation, &check.limit, &check.branch, &check.advice})
             putText(out, *text);
     }
     putSize(out, sheet.section ? 1 : 0);
@@ -263,8 +263,8 @@ bool readSheet(std::FILE* in, Sheet& sheet)
         if (!read.size(holds))
             return false;
         check.holds = holds == 1;
-        for (std::string* text : {&check.name, &check.words, &check.quantity, &check.relation, &check.limit,
-                                  &check.branch, &check.advice})
+        for (std::string* text :
+             {&check.name, &check.words, &check.quantity, &check.relation, &check.limit, &check.branch, &check.advice})
             if (!read.text(*text))
                 return false;
     }

@@ -147,8 +147,8 @@ void MemberFile::attach(Form& form)
         const Verdict verdict = verdictOf(sheet);
         lastCalculation_.titles.push_back(QStringLiteral("验算"));
         // A fault's message is in 提示 already.
-        lastCalculation_.values.push_back(qs(verdict == Verdict::Faulted ? std::string(verdictWords(verdict))
-                                                                         : verdictLine(sheet)));
+        lastCalculation_.values.push_back(
+            qs(verdict == Verdict::Faulted ? std::string(verdictWords(verdict)) : verdictLine(sheet)));
     });
 }
 

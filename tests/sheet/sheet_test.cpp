@@ -75,8 +75,10 @@ TEST(SheetHtml, ChecksAndConclusionFollowTheResults)
                            "(fc·1000·h0²) = 0.453</td><td>&gt;</td><td>αsb = 0.399</td><td>不满足</td></tr>"),
               std::string::npos)
         << failing;
-    EXPECT_NE(failing.find("<p class=\"verdict\">不满足：截面抵抗矩系数不超过限值（不超筋），超筋，应加大板厚或提高混凝土强度等级。"),
-              std::string::npos);
+    EXPECT_NE(
+        failing.find(
+            "<p class=\"verdict\">不满足：截面抵抗矩系数不超过限值（不超筋），超筋，应加大板厚或提高混凝土强度等级。"),
+        std::string::npos);
     EXPECT_NE(failing.find("未验算：最小配筋率"), std::string::npos);
 
     const std::string passing = sheetHtml(doublyReinforcedBeam());
