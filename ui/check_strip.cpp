@@ -60,6 +60,7 @@ CheckStrip::CheckStrip(Form& form, const wiring::WindowData& window, const Carri
 
     // Below everything the window has: no control moves, the window grows by the strip.
     const int height = bar_->sizeHint().height();
+    oneLineHeight_ = height;
     const int top = form.height();
     form.setFixedSize(form.width(), top + height);
     bar_->setGeometry(0, top, form.width(), height);
@@ -158,10 +159,10 @@ void CheckStrip::setExtraLine(const QString& text)
     extra_->setVisible(!text.isEmpty());
     if (wasShown == !text.isEmpty())
         return;
-    const int before = bar_->height();
-    const int height = bar_->sizeHint().height();
+    // Measured against the one-line strip, since a hidden label's size hint lags behind.
+    const int height = oneLineHeight_ + (text.isEmpty() ? 0 : extra_->sizeHint().height());
+    form_.setFixedSize(form_.width(), bar_->y() + height);
     bar_->setGeometry(0, bar_->y(), form_.width(), height);
-    form_.setFixedSize(form_.width(), form_.height() - before + height);
 }
 
 QDialog* CheckStrip::showCheckTable()

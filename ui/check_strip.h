@@ -65,6 +65,7 @@ private:
     QLabel* verdict_;
     QLabel* warning_;
     QLabel* extra_;
+    int oneLineHeight_ = 0;                         // the strip without its extra line, px
     bool stale_ = false;                            // an input changed since the last calculation
     std::map<std::string, std::string> pickedWith_; // the carried sources' texts at the last pick
 };

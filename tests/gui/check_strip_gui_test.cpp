@@ -91,6 +91,22 @@ TEST_F(CheckStripTest, TheShearWindowNoticesAnInputOfH0ChangedAfterTheLoadType)
     EXPECT_TRUE(shown(form, "verdict").startsWith(QStringLiteral("不满足："))) << ui::utf8(shown(form, "verdict"));
 }
 
+// A further line (the bars chosen, say) grows the window below its controls, and goes again.
+TEST_F(CheckStripTest, AnExtraLineGrowsTheWindowBelowItsControls)
+{
+    ui::Form& form = open("单向板", "ban");
+    auto* checkStrip = form.findChild<ui::CheckStrip*>();
+    ASSERT_NE(checkStrip, nullptr);
+    const int height = form.height();
+    const QPoint button = form.control("计算")->pos();
+    checkStrip->setExtraLine(QStringLiteral("实配钢筋 φ10@150"));
+    EXPECT_GT(form.height(), height);
+    EXPECT_EQ(strip(form).geometry().bottom(), form.height() - 1);
+    EXPECT_EQ(form.control("计算")->pos(), button);
+    checkStrip->setExtraLine({});
+    EXPECT_EQ(form.height(), height);
+}
+
 TEST_F(CheckStripTest, AClickOpensTheFullCheckTable)
 {
     ui::Form& form = open("单向板", "ban");
