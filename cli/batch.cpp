@@ -3,17 +3,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <vector>
+// A C++ library without threads (WebAssembly's) computes every table on the calling thread.
+#ifndef _LIBCPP_HAS_NO_THREADS
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#define ZENTORRA_BATCH_THREADS 1
+#endif
 
 #include "calc_column.h"
 #include "columns.h"
@@ -280,6 +284,7 @@ bool compute(const Chunk& chunk, const RowStep& step, RowRunner& runner, CsvWrit
     return true;
 }
 
+#ifdef ZENTORRA_BATCH_THREADS
 // Threads that compute chunks handed to them, each with its own runner and writer.
 class Workers {
 public:
@@ -360,6 +365,15 @@ private:
     bool stopping_ = false;
     std::vector<std::thread> threads_; // last, so that the threads start on a built object
 };
+#else
+// Stands for the threads where there are none: it never starts one.
+struct Workers {
+    Workers(const Calc&, std::span<const std::string_view>, const RowStep&, bool, unsigned) {}
+    std::size_t size() const { return 0; }
+    void submit(Chunk*) {}
+    void waitFor(const Chunk&) {}
+};
+#endif
 
 } // namespace
 
@@ -420,6 +434,8 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
     writer.cell(kFaultColumn);
     writer.cell(kVerdictColumn);
     writer.cell(kFailedChecksColumn);
+    for (const BarColumn& column : barColumns(calc.bars))
+        writer.cell(column.name);
     writer.endRecord();
 
     const std::size_t memberCell =
@@ -549,7 +565,11 @@ bool isJobsOption(std::string_view arg)
 
 unsigned defaultJobs()
 {
+#ifdef ZENTORRA_BATCH_THREADS
     return std::max(1u, std::min(std::thread::hardware_concurrency(), kMaxJobs));
+#else
+    return 1;
+#endif
 }
 
 int runCommand(std::span<const std::string_view> commandLine, ByteSource& standardInput, ByteSink& output,
@@ -698,9 +718,10 @@ its steps up to the fault and the message. The answer on standard output is the 
 byte, with and without --sheets. The book is written when the whole table has been read; a table
 that cannot be used leaves no book. Rows done are counted on standard error when it is a terminal.
 
-The answer: the input columns as given, then the output columns, then "fault", "verdict" and
-"failed-checks". An output cell is
-the control's text after the calculation; a control it did not write keeps its opening text.
+The answer: the input columns as given, then the output columns, then "fault", "verdict",
+"failed-checks" and the columns of the bars chosen for the results (listed under each
+calculation; empty where nothing was chosen). An output cell is the control's text after the
+calculation; a control it did not write keeps its opening text.
 "printed" is the line printed on the window, "message" the text of the message box shown (lines
 joined by a line end, empty if none). The answer is UTF-8. It starts with a byte-order mark when
 the table does or is in GB18030 (through a pipe, only when the table shows it within its first
@@ -715,10 +736,12 @@ or says where the calculation stopped, with what it had written until then:
                       another calculation; the row is not computed
 "verdict" is the design checks' judgement of a row that completed: "ok" when every check holds,
 "fails" when one does not; it is empty for a row that stopped. "failed-checks" names the checks
-that failed, joined by ';'; each calculation's checks are listed above, under its columns. The
-numbers of a row that fails are still those of its window: a check never changes a result. Not
-checked by any calculation: crack width, deflection, minimum stirrup ratio, maximum stirrup
-spacing, bar spacing and anchorage; the book's sheets say so for each member.
+that failed, joined by ';'; each calculation's checks are listed above, under its columns, the
+bars' own last (bars-enough: no bars for a required area that is not positive; bars-placeable:
+nothing fits; stirrup-spacing: no spacing computed). The numbers of a row that fails are still
+those of its window: a check never changes a result. Not checked by any calculation: crack width,
+deflection, minimum stirrup ratio, maximum stirrup spacing and anchorage; bar spacing only as the
+bar rules set it. The book's sheets say so for each member.
 
 Exit status: 0 when every row was processed (a fault is a result, not an error); 2, with one line
 on standard error naming the line, when the input cannot be used: an unknown calculation or

@@ -16,6 +16,8 @@ void writeUncomputedRow(const Calc& calc, const CsvRecord& row, CsvWriter& out)
     out.cell(kBadInput);
     out.cell({});
     out.cell({});
+    for (std::size_t i = 0; i < barColumns(calc.bars).size(); ++i)
+        out.cell({});
     out.endRecord();
 }
 

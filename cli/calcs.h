@@ -3,6 +3,7 @@
 // The calculations the batch command runs: for each, the window it opens in memory, the handler
 // it presses, the columns it reads and the columns it writes.
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -33,8 +34,9 @@ struct Calc {
     std::span<const std::string_view> inputs;
     std::span<const std::string_view> outputs;
     std::string_view example; // a small input table, shown with its answer by --help
+    BarColumns bars;          // the columns of the bars placed, after the fault column
     // A runner for a table whose header names `columns`, all of them among `inputs`, none twice.
-    std::unique_ptr<RowRunner> (*makeRunner)(std::span<const std::string_view> columns);
+    std::function<std::unique_ptr<RowRunner>(std::span<const std::string_view> columns)> makeRunner;
 };
 
 // Every calculation the batch command knows, in the order --help lists them.
@@ -44,7 +46,8 @@ const Calc* findCalc(std::string_view name);
 // A free text naming the member a row designs; any table may have it, and the answer copies it.
 inline constexpr std::string_view kMemberColumn = "member";
 
-// The column "fault" that ends every output row, and the name of a row that was not computed.
+// The column "fault" after the results, and the name of a row that was not computed. The columns
+// of the bars placed follow it.
 inline constexpr std::string_view kFaultColumn = "fault";
 inline constexpr std::string_view kBadInput = "bad-input";
 

@@ -9,8 +9,8 @@ namespace {
 // Characters of UTF-8 text: the bytes that start one.
 std::size_t charactersIn(std::string_view text)
 {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool plainAscii(std::string_view text)
@@ -123,6 +123,11 @@ std::string describeColumns(const Calc& calc, std::string_view indent)
     }
     line.pop_back();
     text += line + "\n";
+    for (const BarColumn& column : barColumns(calc.bars)) {
+        std::string barName(column.name);
+        barName.resize(std::max(width, barName.size()) + 2, ' ');
+        text += continued + barName + std::string(column.title) + "（建议，由结果选出）\n";
+    }
     return text;
 }
 

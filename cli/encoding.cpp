@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__wasi__)
 #include "platform.h"
 #else
 #include <iconv.h>
@@ -42,7 +42,7 @@ std::string_view joinCarried(std::string& carry, std::string_view bytes, std::st
     return joined;
 }
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__wasi__)
 iconv_t handle(void* descriptor)
 {
     return static_cast<iconv_t>(descriptor);
@@ -217,7 +217,7 @@ std::size_t wholeGb18030Prefix(std::string_view bytes, bool& invalid)
     return at;
 }
 
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__wasi__)
 
 bool gb18030Available()
 {

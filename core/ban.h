@@ -19,7 +19,7 @@ void pickSteelGrade(State& state, int listIndex);    // C2 Click
 
 // "计算": effective depth, then αs into y, γs into r and the steel area As into x. Each result is
 // written as soon as it is known and read back from its field, so the next step works with the
-// value as displayed. Raises CalcFault at the failing step; what was written before stays.
+// value as displayed. Raises a fault at the failing step; what was written before stays.
 void designReinforcement(const State& state, Fields& fields);
 
 } // namespace zentorra::ban

@@ -1,5 +1,8 @@
 #include "calc_fault.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace zentorra {
 
 std::string_view faultKindName(FaultKind kind)
@@ -26,11 +29,21 @@ CalcFault::CalcFault(FaultKind kind, std::string_view control)
         what_ += " (" + control_ + ")";
 }
 
+std::optional<CalcFault> FaultTrap::fault() const
+{
+    if (!faulted_)
+        return std::nullopt;
+    return CalcFault(kind_, control_);
+}
+
 void raiseFault(FaultKind kind, std::string_view control)
 {
     FaultTrap* const trap = FaultTrap::active_;
-    if (!trap)
-        throw CalcFault(kind, control);
+    if (!trap) {
+        std::fprintf(stderr, "zentorra: a calculation faulted (%s) with no fault trap armed\n",
+                     std::string(faultKindName(kind)).c_str());
+        std::abort();
+    }
     if (trap->faulted_)
         return;
     trap->faulted_ = true;

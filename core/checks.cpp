@@ -52,27 +52,30 @@ std::string_view relation(const Outcome& outcome)
 
 namespace {
 
-constexpr auto kSlabRules = std::to_array<const Rule*>({&kMomentPositive, &kDepthPositive, &slab::kAlphaLimit});
-constexpr auto kBeamRules = std::to_array<const Rule*>(
-    {&kMomentPositive, &kDepthPositive, &beam::kDesignChoice, &kMinimumRatio, &beam::kMaximumRatio});
+constexpr auto kSlabRules = std::to_array<const Rule*>(
+    {&kMomentPositive, &kDepthPositive, &slab::kAlphaLimit, &bars::kAreaEnough, &bars::kPlaceable});
+constexpr auto kBeamRules =
+    std::to_array<const Rule*>({&kMomentPositive, &kDepthPositive, &beam::kDesignChoice, &kMinimumRatio,
+                                &beam::kMaximumRatio, &bars::kAreaEnough, &bars::kPlaceable});
 constexpr auto kBeamGivenRules =
     std::to_array<const Rule*>({&kMomentPositive, &kDepthPositive, &beam::kGivenSteelChoice, &beam::kDepthLimit,
-                                &beam::kShallowZone, &kMinimumRatio});
+                                &beam::kShallowZone, &kMinimumRatio, &bars::kAreaEnough, &bars::kPlaceable});
 constexpr auto kFlangeRules = std::to_array<const Rule*>({&kDepthPositive});
-constexpr auto kTBeamRules = std::to_array<const Rule*>(
-    {&kMomentPositive, &kDepthPositive, &tbeam::kSectionClass, &tbeam::kWebAlphaLimit, &kMinimumRatio});
-constexpr auto kShearRules =
-    std::to_array<const Rule*>({&shear::kShearPositive, &shear::kLoadTypeDepth, &shear::kOrdinarySection,
-                                &shear::kIntermediateSection, &shear::kThinWebSection, &shear::kStirrups});
+constexpr auto kTBeamRules =
+    std::to_array<const Rule*>({&kMomentPositive, &kDepthPositive, &tbeam::kSectionClass, &tbeam::kWebAlphaLimit,
+                                &kMinimumRatio, &bars::kAreaEnough, &bars::kPlaceable});
+constexpr auto kShearRules = std::to_array<const Rule*>(
+    {&shear::kShearPositive, &shear::kLoadTypeDepth, &shear::kOrdinarySection, &shear::kIntermediateSection,
+     &shear::kThinWebSection, &shear::kStirrups, &bars::kStirrupSpacing, &bars::kPlaceable});
 
 constexpr std::array<Table, 6> kTables{{
     {"slab", kSlabRules, "未验算：最小配筋率、裂缝宽度、挠度、受力钢筋的间距与锚固。"},
-    {"beam", kBeamRules,
-     "未验算：斜截面受剪、裂缝宽度、挠度、钢筋的排列、间距与锚固；双筋截面的钢筋能否布置另行核对。"},
+    {"beam", kBeamRules, "未验算：斜截面受剪、裂缝宽度、挠度、钢筋的锚固与截断；钢筋的排列只按实配钢筋所列规则核对。"},
     {"beam-given", kBeamGivenRules,
-     "未验算：斜截面受剪、裂缝宽度、挠度、钢筋的排列、间距与锚固；双筋截面的钢筋能否布置另行核对。"},
+     "未验算：斜截面受剪、裂缝宽度、挠度、钢筋的锚固与截断；钢筋的排列只按实配钢筋所列规则核对。"},
     {"flange", kFlangeRules, "只求翼缘计算宽度，未作任何承载力验算。"},
-    {"tbeam", kTBeamRules, "未验算：斜截面受剪、裂缝宽度、挠度、翼缘的横向配筋、钢筋的排列、间距与锚固。"},
+    {"tbeam", kTBeamRules,
+     "未验算：斜截面受剪、裂缝宽度、挠度、翼缘的横向配筋、钢筋的锚固与截断；钢筋的排列只按实配钢筋所列规则核对。"},
     {"shear", kShearRules, "未验算：最小配箍率、箍筋最大间距与最小直径、弯起钢筋的位置与锚固、纵筋的截断。"},
 }};
 

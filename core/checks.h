@@ -216,4 +216,23 @@ inline constexpr Rule kStirrups{
 inline constexpr std::string_view kNominalStirrups = "箍筋按构造要求配置";
 } // namespace shear
 
+// The checks of the bars placed for the results (实配钢筋). They are judged by the bar choice
+// after the calculation has completed, so their rows follow the calculation's own; each row's
+// words are those of the choice ("实配 As ≥ 计算 As", "钢筋无法布置").
+namespace bars {
+inline constexpr Rule kAreaEnough{"bars-enough",
+                                  "实配 As ≥ 计算 As",
+                                  "As,实配",
+                                  "",
+                                  "As",
+                                  "",
+                                  "mm²",
+                                  Comparison::AtLeast,
+                                  "计算 As 不为正，未选配钢筋：先使本表其他验算满足"};
+inline constexpr Rule kPlaceable{"bars-placeable",    "钢筋可以布置", "", "", "", "", "",
+                                 Comparison::AtLeast, "应加大截面"};
+inline constexpr Rule kStirrupSpacing{"stirrup-spacing",  "实配 s ≤ 计算 s",           "s,实配", "", "s", "", "mm",
+                                      Comparison::AtMost, "未得出箍筋间距，未选配箍筋"};
+} // namespace bars
+
 } // namespace zentorra::checks

@@ -88,8 +88,8 @@ inline void copyText(const Fields& fields, std::string_view control, std::string
 // name the table does not hold is kept as any text: built without a table (or from a map of
 // texts) it holds whatever it is given. Selecting one option button clears the window's other
 // options, as a click does, since the options of one window form one group. Every change is
-// dropped while a FaultTrap on this thread holds a fault, so that a trapped calculation leaves
-// what a thrown fault would.
+// dropped while a FaultTrap on this thread holds a fault, so that a calculation leaves what it
+// had done up to its fault.
 //
 // The batch runs a calculation through this class millions of times, so the calls a calculation
 // makes on every row (finding a control by name, viewing and setting its text) are kept to a

@@ -50,7 +50,7 @@ void writeMaximumRatioAndEffectiveDepth(State& state, Fields& fields, std::strin
 
     const Checked height = readInput(fields, readLeadingValue, "h");
     const Checked bottomCover = readInput(fields, readLeadingValue, "asss");
-    state.h0 = (height - bottomCover).value();
+    keep(state.h0, (height - bottomCover).value());
     if (sheet) {
         SheetSection section;
         section.height = height.value();

@@ -19,7 +19,7 @@ void pickSteelGrade(State& state, int listIndex);    // C2 Click: Ⅰ, Ⅱ, III
 
 // "工况一" (gk1): maximum ratio into Label23, h0, αs cut to four decimals into a; below 0.399 a
 // singly reinforced section (rs, asg, Label11, p), otherwise DoublyReinforcedDesign. Raises
-// CalcFault at the failing step; what was written before it, h0 included, stays.
+// a fault at the failing step; what was written before it, h0 included, stays.
 void designLoadCaseOne(State& state, Fields& fields);
 
 // "工况二" (Command1): as load case one, but the moment the compression steel given in `at`

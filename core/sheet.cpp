@@ -94,6 +94,8 @@ std::string now()
 
 void SheetRecorder::begin(std::string_view title, std::string_view calculation)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     Sheet fresh;
     fresh.program = std::string("Zentorra ") + ZENTORRA_VERSION;
     fresh.dateTime = now();
@@ -120,17 +122,23 @@ Sheet& SheetRecorder::target()
 
 void SheetRecorder::beginCarried()
 {
+    if (FaultTrap::dropsEffects())
+        return;
     carried_ = Sheet{};
     carrying_ = true;
 }
 
 void SheetRecorder::input(std::string_view name, std::string_view symbol, std::string_view value, std::string_view unit)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     target().inputs.push_back({{}, std::string(name), std::string(symbol), std::string(value), std::string(unit)});
 }
 
 void SheetRecorder::input(std::string_view control, std::string_view value)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     for (const SheetQuantity& known : target().inputs)
         if (known.control == control)
             return;
@@ -145,6 +153,8 @@ void SheetRecorder::input(std::string_view control, double value)
 
 void SheetRecorder::result(std::string_view control, std::string_view value)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     // A control written twice shows its last text.
     for (SheetQuantity& known : sheet_.results)
         if (known.control == control) {
@@ -157,6 +167,8 @@ void SheetRecorder::result(std::string_view control, std::string_view value)
 void SheetRecorder::picked(std::string_view list, std::string_view entry, std::string_view symbol, double value,
                            std::string_view unit)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     target().inputs.push_back(
         {std::string(list), std::string(entry), std::string(symbol), sheetNumber(value), std::string(unit)});
 }
@@ -164,12 +176,16 @@ void SheetRecorder::picked(std::string_view list, std::string_view entry, std::s
 void SheetRecorder::step(std::string_view symbol, std::string_view formula, std::string_view substituted,
                          std::string_view value, std::string_view unit, std::string_view note)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     target().steps.push_back({SheetStep::Kind::Formula, std::string(symbol), std::string(formula),
                               std::string(substituted), std::string(value), std::string(unit), std::string(note)});
 }
 
 void SheetRecorder::branch(std::string_view sentence)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     SheetStep step;
     step.kind = SheetStep::Kind::Branch;
     step.formula = sentence;
@@ -178,6 +194,8 @@ void SheetRecorder::branch(std::string_view sentence)
 
 void SheetRecorder::message(std::string_view text)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     SheetStep step;
     step.kind = SheetStep::Kind::Message;
     step.formula = text;
@@ -187,11 +205,15 @@ void SheetRecorder::message(std::string_view text)
 void SheetRecorder::result(std::string_view name, std::string_view symbol, std::string_view value,
                            std::string_view unit)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     sheet_.results.push_back({{}, std::string(name), std::string(symbol), std::string(value), std::string(unit)});
 }
 
 void SheetRecorder::section(const SheetSection& section)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     target().section = section;
 }
 
@@ -202,6 +224,8 @@ void SheetRecorder::fault(std::string_view message)
 
 void SheetRecorder::recordChecks(std::span<const checks::Outcome> outcomes)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     Sheet& sheet = sheet_;
     sheet.checks.clear();
     for (const checks::Outcome& outcome : outcomes) {
@@ -229,6 +253,29 @@ void SheetRecorder::recordChecks(std::span<const checks::Outcome> outcomes)
     sheet.judged = true;
     if (const checks::Table* table = checks::findTable(sheet.calculation))
         sheet.notChecked = table->notChecked;
+}
+
+void recordBars(Sheet& sheet, const MemberBars& bars)
+{
+    sheet.bars = bars;
+    if (!sheet.judged)
+        return;
+    for (const BarCheck& bar : barChecks(bars)) {
+        SheetCheck check;
+        check.name = bar.rule->name;
+        check.words = bar.name;
+        // The row's last column says 满足 or 不满足: the sentence stops before it.
+        std::string_view text = bar.text;
+        if (const std::size_t fails = text.rfind("，不满足"); fails != std::string_view::npos)
+            text = text.substr(0, fails);
+        else if (text.ends_with("，满足"))
+            text.remove_suffix(std::string_view("，满足").size());
+        check.quantity = text;
+        check.holds = bar.passes;
+        if (!bar.passes)
+            check.advice = bar.rule->advice;
+        sheet.checks.push_back(std::move(check));
+    }
 }
 
 void reportChecks(Fields& fields, std::span<const checks::Outcome> outcomes)
@@ -272,6 +319,8 @@ std::string_view verdictWords(Verdict verdict)
 
 std::string checkText(const SheetCheck& check)
 {
+    if (check.relation.empty()) // a check of the bars, told in words
+        return check.quantity;
     return check.quantity + " " + check.relation + " " + check.limit;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bars.h"
 #include "fields.h"
 #include "wiring.h"
 
@@ -101,10 +102,11 @@ struct Sheet {
     std::vector<SheetStep> steps;
     std::vector<SheetQuantity> results;
     std::optional<SheetSection> section;
-    std::string fault; // the message the window gave when the calculation stopped; empty when it completed
-    std::vector<SheetCheck> checks;
-    bool judged = false;    // the calculation reached its checks
-    std::string notChecked; // one sentence: what these checks leave to the engineer
+    std::optional<MemberBars> bars; // the bars placed for the results, once the calculation completed
+    std::string fault;              // the message the window gave when the calculation stopped; empty when it completed
+    std::vector<SheetCheck> checks; // the calculation's checks, then those of its bars
+    bool judged = false;            // the calculation reached its checks
+    std::string notChecked;         // one sentence: what these checks leave to the engineer
 };
 
 Verdict verdictOf(const Sheet& sheet);
@@ -136,7 +138,8 @@ std::string sheetNumber(double value);
 std::string stepText(const SheetStep& step);
 
 // What a calculation writes its sheet into. Every call appends; a calculation reports its inputs
-// when it reads them and its steps as they run, so a fault leaves the steps up to it.
+// when it reads them and its steps as they run. From a calculation's fault on, what it records is
+// dropped, as its writes to fields are, so a fault leaves the steps up to it.
 class SheetRecorder {
 public:
     // A fresh sheet for the next run, stamped with the program and the time; the row and member
@@ -195,6 +198,9 @@ template <typename Read> Checked readInput(const Fields& fields, Read read, std:
 
 // Reports the checks a calculation judged: to its fields and, when one is recorded, to its sheet.
 void reportChecks(Fields& fields, std::span<const checks::Outcome> outcomes);
+// Keeps the bars placed for a completed calculation on its sheet and adds their checks after the
+// calculation's own, so that they count in its verdict.
+void recordBars(Sheet& sheet, const MemberBars& bars);
 // A result the running calculation has shown, as its checks read it: never a fault, NaN where the
 // text holds no number.
 double shownForChecks(const Fields& fields, std::string_view control);

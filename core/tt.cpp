@@ -96,17 +96,17 @@ void computeFlangeWidth(State& state, Fields& fields)
         sheet->begin(kFlangeWidthSheetTitle, "flange");
     // The inputs are captured before any width is worked out, so a click that fails later still
     // leaves them for 上组数据.
-    state.prevH = roundNamingControl(readLeadingValue(fields, "h"), "h");
-    state.prevB = readStrictInt16(fields, "b");
-    state.prevHf = readStrictInt16(fields, "hf");
-    state.prevL = readStrictSingle(fields, "l");
-    state.designMoment = readLeadingReal(fields, "m");
-    state.prevAss = readStrictInt16(fields, "ass");
-    state.prevAsss = readStrictInt16(fields, "asss");
+    keep(state.prevH, roundNamingControl(readLeadingValue(fields, "h"), "h"));
+    keep(state.prevB, readStrictInt16(fields, "b"));
+    keep(state.prevHf, readStrictInt16(fields, "hf"));
+    keep(state.prevL, readStrictSingle(fields, "l"));
+    keep(state.designMoment, readLeadingReal(fields, "m"));
+    keep(state.prevAss, readStrictInt16(fields, "ass"));
+    keep(state.prevAsss, readStrictInt16(fields, "asss"));
 
     const Checked height = readInput(fields, readLeadingValue, "h");
     const Checked bottomCover = readInput(fields, readLeadingValue, "asss");
-    state.h0 = (height - bottomCover).value();
+    keep(state.h0, (height - bottomCover).value());
     drawSection(fields, height, bottomCover);
     if (sheet)
         sheet->step("h0", "h − a", n(height) + " − " + n(bottomCover), sheetNumber(state.h0), "mm");
@@ -116,7 +116,7 @@ void computeFlangeWidth(State& state, Fields& fields)
         if (sheet)
             sheet->branch("T形独立梁");
         const Checked span = readInput(fields, readLeadingValue, "l");
-        state.bfBySpan = roundNamingControl(span / 3, "l");
+        keep(state.bfBySpan, roundNamingControl(span / 3, "l"));
         if (sheet)
             sheet->step("bf1", "l / 3", n(span) + " / 3", IntText(state.bfBySpan), "mm", "四舍五入取整");
         const Checked flangeRatio = readInput(fields, readLeadingValue, "hf") / Checked(state.h0); // r
@@ -125,21 +125,21 @@ void computeFlangeWidth(State& state, Fields& fields)
         if (sheet)
             sheet->step("hf / h0", "", n(flangeThickness) + " / " + sheetNumber(state.h0), n(flangeRatio), "");
         if (flangeRatio >= kFullOverhangRatio) {
-            state.bfByFlange = RoundInt16((webWidth + 12 * flangeThickness).value());
+            keep(state.bfByFlange, RoundInt16((webWidth + 12 * flangeThickness).value()));
             if (sheet) {
                 sheet->branch("hf / h0 = " + n(flangeRatio) + " ≥ 0.1");
                 sheet->step("bf2", "b + 12hf", n(webWidth) + " + 12×" + n(flangeThickness), IntText(state.bfByFlange),
                             "mm", "四舍五入取整");
             }
         } else if (flangeRatio >= kHalfOverhangRatio) {
-            state.bfByFlange = RoundInt16((webWidth + 6 * flangeThickness).value());
+            keep(state.bfByFlange, RoundInt16((webWidth + 6 * flangeThickness).value()));
             if (sheet) {
                 sheet->branch("0.05 ≤ hf / h0 = " + n(flangeRatio) + " < 0.1");
                 sheet->step("bf2", "b + 6hf", n(webWidth) + " + 6×" + n(flangeThickness), IntText(state.bfByFlange),
                             "mm", "四舍五入取整");
             }
         } else {
-            state.bfByFlange = RoundInt16(webWidth.value());
+            keep(state.bfByFlange, RoundInt16(webWidth.value()));
             if (sheet) {
                 sheet->branch("hf / h0 = " + n(flangeRatio) + " < 0.05");
                 sheet->step("bf2", "b", n(webWidth), IntText(state.bfByFlange), "mm", "四舍五入取整");
@@ -154,12 +154,12 @@ void computeFlangeWidth(State& state, Fields& fields)
         if (sheet)
             sheet->branch("倒L形梁");
         const Checked span = readInput(fields, readLeadingValue, "l");
-        state.bfBySpan = roundNamingControl(span / 6, "l");
+        keep(state.bfBySpan, roundNamingControl(span / 6, "l"));
         if (sheet)
             sheet->step("bf1", "l / 6", n(span) + " / 6", IntText(state.bfBySpan), "mm", "四舍五入取整");
         const Checked webWidth = readInput(fields, readLeadingValue, "b");
         const Checked flangeThickness = readInput(fields, readLeadingValue, "hf");
-        state.bfByFlange = RoundInt16((webWidth + 5 * flangeThickness).value());
+        keep(state.bfByFlange, RoundInt16((webWidth + 5 * flangeThickness).value()));
         if (sheet)
             sheet->step("bf2", "b + 5hf", n(webWidth) + " + 5×" + n(flangeThickness), IntText(state.bfByFlange), "mm",
                         "四舍五入取整");
@@ -169,7 +169,7 @@ void computeFlangeWidth(State& state, Fields& fields)
         }
     }
 
-    state.flangeWidth = state.bfBySpan < state.bfByFlange ? state.bfBySpan : state.bfByFlange;
+    keep(state.flangeWidth, state.bfBySpan < state.bfByFlange ? state.bfBySpan : state.bfByFlange);
     const std::string shownWidth = RealText(state.flangeWidth);
     showResult(fields, "bf", shownWidth);
     if (sheet) {
@@ -195,13 +195,13 @@ void designReinforcement(State& state, Fields& fields)
 
     const Checked bottomCover = readInput(fields, readLeadingValue, "asss");
     const Checked height = readInput(fields, readLeadingValue, "h");
-    state.h0 = (height - bottomCover).value();
+    keep(state.h0, (height - bottomCover).value());
     const Checked h0 = state.h0;                                               // mm
     const Checked flangeThickness = readInput(fields, readLeadingValue, "hf"); // hf, mm
-    state.designMoment = readLeadingReal(fields, "m");
+    keep(state.designMoment, readLeadingReal(fields, "m"));
     const Checked moment = state.designMoment;                             // M, kN·m
     const Checked flangeWidth = readInput(fields, readLeadingValue, "bf"); // bf, mm
-    state.flangeWidth = flangeWidth.value();
+    keep(state.flangeWidth, flangeWidth.value());
     // The web width is needed by class two only, and only there must it be a number.
     const std::string webWidthText = fields.text("b");
     if (sheet) {
@@ -332,21 +332,21 @@ void designReinforcement(State& state, Fields& fields)
     reportChecks(fields, outcomes.all());
 
     // The results as displayed are kept for 上组数据; they were just written, so they read back.
-    state.prevA = readStrictReal(fields, "a");
-    state.prevRs = readStrictReal(fields, "rs");
-    state.prevAsg = keptArea(readStrictReal(fields, "asg"));
-    state.prevAg = readStrictInt16(fields, "ag");
-    state.prevMu1 = readStrictReal(fields, "mu1");
-    state.prevMu2 = readStrictReal(fields, "mu2");
+    keep(state.prevA, readStrictReal(fields, "a"));
+    keep(state.prevRs, readStrictReal(fields, "rs"));
+    keep(state.prevAsg, keptArea(readStrictReal(fields, "asg")));
+    keep(state.prevAg, readStrictInt16(fields, "ag"));
+    keep(state.prevMu1, readStrictReal(fields, "mu1"));
+    keep(state.prevMu2, readStrictReal(fields, "mu2"));
 
     // The inputs are captured last, so a field that is not a number stops only the capture.
-    state.prevH = readStrictInt16(fields, "h");
-    state.prevB = readStrictInt16(fields, "b");
-    state.prevHf = readStrictInt16(fields, "hf");
-    state.prevL = readStrictSingle(fields, "l");
-    state.designMoment = readStrictReal(fields, "m");
-    state.prevAss = readStrictInt16(fields, "ass");
-    state.prevAsss = readStrictInt16(fields, "asss");
+    keep(state.prevH, readStrictInt16(fields, "h"));
+    keep(state.prevB, readStrictInt16(fields, "b"));
+    keep(state.prevHf, readStrictInt16(fields, "hf"));
+    keep(state.prevL, readStrictSingle(fields, "l"));
+    keep(state.designMoment, readStrictReal(fields, "m"));
+    keep(state.prevAss, readStrictInt16(fields, "ass"));
+    keep(state.prevAsss, readStrictInt16(fields, "asss"));
 }
 
 void clearData(Fields& fields)

@@ -46,7 +46,7 @@ void pickSteelGrade(State& state, int listIndex);    // C2 Click
 void computeFlangeWidth(State& state, Fields& fields);
 
 // "开始计算": flange moment into ml, the section class into the caption of t, then αs, γs and the
-// steel areas and moments; last the capture of the previous data. Raises CalcFault at the failing
+// steel areas and moments; last the capture of the previous data. Raises a fault at the failing
 // step; what was written before stays.
 void designReinforcement(State& state, Fields& fields);
 

@@ -75,8 +75,10 @@ void pickStirrupGrade(State& state, int listIndex)
 
 void pickStirrupDiameter(State& state, int listIndex)
 {
-    if (listIndex >= 0 && static_cast<std::size_t>(listIndex) < kStirrupDiameters.size())
-        state.Asv = stirrupArea(kStirrupDiameters[static_cast<std::size_t>(listIndex)]);
+    if (listIndex >= 0 && static_cast<std::size_t>(listIndex) < kStirrupDiameters.size()) {
+        keep(state.stirrupDiameter, kStirrupDiameters[static_cast<std::size_t>(listIndex)]);
+        keep(state.Asv, stirrupArea(kStirrupDiameters[static_cast<std::size_t>(listIndex)]));
+    }
 }
 
 void pickLoadType(State& state, int listIndex, const Fields& fields)
@@ -93,7 +95,7 @@ void pickLoadType(State& state, int listIndex, const Fields& fields)
     }
     const Checked height = readInput(fields, readLeadingValue, "h");
     const Checked cover = readInput(fields, readLeadingValue, "ass");
-    state.h0 = (height - cover).value();
+    keep(state.h0, (height - cover).value());
     const Checked effectiveDepth = state.h0;
     if (sheet) {
         SheetSection section;
@@ -124,11 +126,11 @@ void pickLoadType(State& state, int listIndex, const Fields& fields)
     } else {
         const double shearSpan = readLeadingReal(fields, "tr");
         if (shearSpan < kLeastShearSpan)
-            state.lambda = kLeastShearSpan;
+            keep(state.lambda, kLeastShearSpan);
         else if (shearSpan > kGreatestShearSpan)
-            state.lambda = kGreatestShearSpan;
+            keep(state.lambda, kGreatestShearSpan);
         else
-            state.lambda = shearSpan;
+            keep(state.lambda, shearSpan);
         const Checked lambda = state.lambda;
         concreteAndBentBars = 1.75 / (lambda + 1) * ft * webWidth * effectiveDepth + fyb * 0.8 * bentBarArea * sine;
         if (sheet) {
@@ -140,11 +142,12 @@ void pickLoadType(State& state, int listIndex, const Fields& fields)
                         n(concreteAndBentBars), "N");
         }
     }
-    state.Vcb = concreteAndBentBars.value();
+    keep(state.Vcb, concreteAndBentBars.value());
 }
 
 void designStirrups(State& state, SavedInputs& saved, Fields& fields)
 {
+    state.stirrups = State::Outcome::None;
     SheetRecorder* const sheet = fields.sheetRecorder();
     if (sheet) {
         sheet->begin(kShearSheetTitle, "shear");
@@ -257,7 +260,7 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
             sheet->step("Vsv", "1000·V − Vcb", "1000×" + n(shear) + " − " + sheetNumber(state.Vcb), n(shearOnStirrups),
                         "N");
         const Checked spacing = Checked(state.fyv) * 1.25 * state.Asv * effectiveDepth / shearOnStirrups;
-        state.s = RoundInt16(spacing.value());
+        keep(state.s, RoundInt16(spacing.value()));
         if (sheet)
             sheet->step("s", "1.25·fyv·Asv·h0 / Vsv",
                         "1.25×" + IntText(state.fyv) + "×" + IntText(state.Asv) + "×" + n(effectiveDepth) + " / " +
@@ -269,25 +272,28 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
         tell(fields, kNominalStirrups);
     }
     showResult(fields, "ss", IntText(state.s));
+    keep(state.stirrups, shear > capacity ? State::Outcome::Computed : State::Outcome::ByDetailing);
     // Judged before the inputs are saved: a field the saving rejects does not undo the design.
     reportChecks(fields, outcomes.all());
 
     // Saved field by field, so that a field its conversion rejects leaves the later ones as they were.
-    saved.b = readStrictInt16(fields, "b");
-    saved.h = readStrictInt16(fields, "h");
-    saved.hf = readStrictInt16(fields, "hf");
-    saved.ass = readStrictInt16(fields, "ass");
-    copyText(fields, "c1", saved.c1);
-    copyText(fields, "C2", saved.C2);
-    copyText(fields, "C3", saved.C3);
-    copyText(fields, "c4", saved.c4);
-    copyText(fields, "c5", saved.c5);
-    saved.v = readStrictReal(fields, "v");
+    keep(saved.b, readStrictInt16(fields, "b"));
+    keep(saved.h, readStrictInt16(fields, "h"));
+    keep(saved.hf, readStrictInt16(fields, "hf"));
+    keep(saved.ass, readStrictInt16(fields, "ass"));
+    if (!FaultTrap::dropsEffects()) {
+        copyText(fields, "c1", saved.c1);
+        copyText(fields, "C2", saved.C2);
+        copyText(fields, "C3", saved.C3);
+        copyText(fields, "c4", saved.c4);
+        copyText(fields, "c5", saved.c5);
+    }
+    keep(saved.v, readStrictReal(fields, "v"));
     if (withText(fields, "tr", [](std::string_view text) { return text.empty(); }))
         showResult(fields, "tr", RealText(kLeastShearSpan));
-    saved.tr = readStrictSingle(fields, "tr");
-    saved.asb = readStrictInt16(fields, "asb");
-    saved.a = readStrictReal(fields, "a");
+    keep(saved.tr, readStrictSingle(fields, "tr"));
+    keep(saved.asb, readStrictInt16(fields, "asb"));
+    keep(saved.a, readStrictReal(fields, "a"));
 }
 
 void clearInputs(Fields& fields)

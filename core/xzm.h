@@ -41,6 +41,11 @@ struct State {
     double lambda = 0.0;  // shear-span ratio limited to 1.5..3, for a concentrated force
     double Vcb = 0.0;     // shear carried by concrete and bent-up bars together, N
     std::int16_t s = 0;   // stirrup spacing of the last calculation that found one, mm
+
+    // For the bars placed after a calculation, which the window's fields cannot tell.
+    int stirrupDiameter = 0; // mm, list c5
+    enum class Outcome { None, Computed, ByDetailing };
+    Outcome stirrups = Outcome::None; // of the last 计算; None when it stopped before the spacing
 };
 
 // The inputs of the last completed calculation, which "恢复原数据" writes back. It lives as long
@@ -77,7 +82,7 @@ void pickLoadType(State& state, int listIndex, const Fields& fields);
 // "计算": section class into Label20 (and a printed line for an ordinary beam), the size check,
 // then the spacing into s and ss, and last the copy of the inputs into `saved`. A section that is
 // too small shows its message and stops there, with no spacing and nothing saved. Raises
-// CalcFault at the failing step; what was written or saved before it stays.
+// a fault at the failing step; what was written or saved before it stays.
 void designStirrups(State& state, SavedInputs& saved, Fields& fields);
 
 // "清空": empties every input, the list texts and the results, and erases the printed lines; the

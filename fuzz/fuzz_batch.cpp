@@ -1,8 +1,7 @@
 // The batch command over arbitrary tables: the first byte picks the calculation, the rest is the
 // table. It must answer with a table of whole rows or stop with a one-line reason, and never
 // crash, hang or leak; on three threads, with chunks of two rows, it answers and stops exactly as
-// on one; recording every row's sheet, where a row's fault is thrown instead of trapped, it answers
-// and stops exactly as without.
+// on one; recording every row's sheet, it answers and stops exactly as without.
 
 #include <cstdint>
 #include <memory>
@@ -55,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int recordedStatus =
         batch::runTable(calc, recorded, recordedOutput, recordedError, 1, batch::kChunkRows, &sheets);
     require(recordedStatus == status && recordedError == error && recordedOutput.text == output.text,
-            "the answer with faults thrown for the sheets is the answer with them trapped");
+            "the answer with sheets recorded is the answer without");
 
     require(status == batch::kExitDone || status == batch::kExitUnusable, "the command ends done or unusable");
     if (status == batch::kExitUnusable)

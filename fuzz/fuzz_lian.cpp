@@ -84,12 +84,12 @@ struct BeamWindow {
                     // x is printed as on the window, with the period whatever the settings.
                     const std::string depth = caption->substr(std::string("第一x=").size());
                     require(!containsNonNumberWord(depth), "x is a number", *caption);
-                    try {
-                        const double x = LeadingReal(depth);
+                    const FaultTrap trap;
+                    const double x = LeadingReal(depth);
+                    if (trap.faulted())
+                        require(trap.kind() == FaultKind::Overflow, "x reads back", *caption);
+                    else
                         require(x == std::floor(x), "x is shown floored", *caption);
-                    } catch (const CalcFault& fault) {
-                        require(fault.kind() == FaultKind::Overflow, "x reads back", *caption);
-                    }
                     require(*writtenText(fields, "ag") == fields.text("at"), "ag is a copy of at");
                 } else {
                     require(*caption == doubly, "Label11 names the doubly reinforced design", *caption);

@@ -29,11 +29,13 @@ struct Outcome {
 template <class Convert> Outcome outcomeOf(Convert&& convert)
 {
     Outcome o;
-    try {
-        o.value = static_cast<double>(convert());
-    } catch (const CalcFault& f) {
-        require(isNamedKind(f.kind()), "a conversion fault has a named kind");
-        o.fault = f.kind();
+    const FaultTrap trap;
+    const double value = static_cast<double>(convert());
+    if (trap.faulted()) {
+        require(isNamedKind(trap.kind()), "a conversion fault has a named kind");
+        o.fault = trap.kind();
+    } else {
+        o.value = value;
     }
     return o;
 }

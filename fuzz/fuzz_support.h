@@ -47,21 +47,21 @@ inline bool isNamedKind(FaultKind kind)
     return false;
 }
 
-// Runs one handler: it must return, or stop with a CalcFault of a named kind whose text is not
-// empty; any other exception breaks the law. Returns whether it ran to its end.
+// Runs one handler under a trap: it must run to its end, or keep a fault of a named kind whose text
+// is not empty; any exception breaks the law. Returns whether it ran to its end without a fault.
 template <class Handler> bool runsToEndOrNamedFault(Handler&& handler)
 {
     try {
-        handler();
-        return true;
-    } catch (const CalcFault& fault) {
-        require(isNamedKind(fault.kind()), "a fault has a named kind");
-        require(!faultKindName(fault.kind()).empty() && fault.what()[0] != '\0', "a fault has a text");
+        const std::optional<CalcFault> fault = runTrapped(handler);
+        if (!fault)
+            return true;
+        require(isNamedKind(fault->kind()), "a fault has a named kind");
+        require(!faultKindName(fault->kind()).empty() && fault->what()[0] != '\0', "a fault has a text");
         return false;
     } catch (const std::exception& e) {
-        violated("no exception but CalcFault", e.what());
+        violated("no exception from a calculation", e.what());
     } catch (...) {
-        violated("no exception but CalcFault");
+        violated("no exception from a calculation");
     }
 }
 
@@ -82,30 +82,31 @@ inline bool containsNonNumberWord(std::string_view text)
 inline void requireNumberText(std::string_view text, std::string_view control)
 {
     require(!containsNonNumberWord(text), "a written number is finite", control);
-    try {
-        StrictReal(text);
-    } catch (const CalcFault& fault) {
-        // RealText of the very greatest doubles names a value just past the range (documented).
-        require(fault.kind() == FaultKind::Overflow, "a written number reads back", control);
-    }
+    // RealText of the very greatest doubles names a value just past the range (documented).
+    if (const std::optional<CalcFault> fault = runTrapped([&] { StrictReal(text); }))
+        require(fault->kind() == FaultKind::Overflow, "a written number reads back", control);
 }
 
 // Fields that keep the controls one action wrote, in the order of the writes.
+// A write a faulted calculation still attempts reaches no control, so it is not kept either.
 class RecordingFields : public MemoryFields {
 public:
     void setText(std::string_view control, std::string_view text) override
     {
-        writes.emplace_back(std::string(control), std::string(text));
+        if (!FaultTrap::dropsEffects())
+            writes.emplace_back(std::string(control), std::string(text));
         MemoryFields::setText(control, text);
     }
     void message(std::string_view text) override
     {
-        shownMessages.emplace_back(text);
+        if (!FaultTrap::dropsEffects())
+            shownMessages.emplace_back(text);
         MemoryFields::message(text);
     }
     void printLine(std::string_view line) override
     {
-        printedLines.emplace_back(line);
+        if (!FaultTrap::dropsEffects())
+            printedLines.emplace_back(line);
         MemoryFields::printLine(line);
     }
     void startAction()

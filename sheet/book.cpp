@@ -1,5 +1,7 @@
 #include "book.h"
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -148,6 +150,83 @@ private:
     std::FILE* file_ = nullptr;
 };
 
+// The bars placed, as numbers in a fixed order: each choice a presence flag and its fields.
+constexpr std::size_t kBeamNumbers = 10;
+constexpr std::size_t kSlabNumbers = 6;
+constexpr std::size_t kStirrupNumbers = 7;
+constexpr std::size_t kBarNumbers = 2 * kBeamNumbers + kSlabNumbers + kStirrupNumbers;
+
+std::array<double, kBarNumbers> barNumbers(const MemberBars& bars)
+{
+    std::array<double, kBarNumbers> out{};
+    std::size_t i = 0;
+    for (const std::optional<BeamBars>* beam : {&bars.bottom, &bars.top}) {
+        const BeamBars b = beam->value_or(BeamBars{});
+        for (const double v :
+             {beam->has_value() ? 1.0 : 0.0, double(b.fit), double(b.position), b.required, double(b.count),
+              double(b.diameter), double(b.layers), double(b.firstLayer), b.area, b.layerPitch})
+            out[i++] = v;
+    }
+    const SlabBars s = bars.slab.value_or(SlabBars{});
+    for (const double v :
+         {bars.slab ? 1.0 : 0.0, double(s.fit), s.required, double(s.diameter), double(s.spacing), s.area})
+        out[i++] = v;
+    const Stirrups t = bars.stirrups.value_or(Stirrups{});
+    for (const double v : {bars.stirrups ? 1.0 : 0.0, t.byDetailing ? 1.0 : 0.0, double(t.fit), double(t.diameter),
+                           double(t.spacing), double(t.legs), double(t.computedSpacing)})
+        out[i++] = v;
+    return out;
+}
+
+// A number read back as a small integer; anything else, from a damaged file, becomes 0.
+int whole(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < 1e6 ? static_cast<int>(value) : 0;
+}
+
+BarFit fitOf(double value)
+{
+    const int fit = whole(value);
+    return fit >= 0 && fit <= static_cast<int>(BarFit::CannotPlace) ? static_cast<BarFit>(fit) : BarFit::NoRequirement;
+}
+
+MemberBars barsFromNumbers(const std::array<double, kBarNumbers>& in)
+{
+    MemberBars bars;
+    std::size_t i = 0;
+    for (std::optional<BeamBars>* beam : {&bars.bottom, &bars.top}) {
+        const double* v = &in[i];
+        i += kBeamNumbers;
+        if (v[0] != 1.0)
+            continue;
+        BeamBars b;
+        b.fit = fitOf(v[1]);
+        b.position = whole(v[2]) == 1 ? BarPosition::Top : BarPosition::Bottom;
+        b.required = v[3];
+        b.count = whole(v[4]);
+        b.diameter = whole(v[5]);
+        b.layers = whole(v[6]);
+        b.firstLayer = whole(v[7]);
+        b.area = v[8];
+        b.layerPitch = v[9];
+        *beam = b;
+    }
+    if (const double* v = &in[i]; v[0] == 1.0)
+        bars.slab = SlabBars{fitOf(v[1]), v[2], whole(v[3]), whole(v[4]), v[5]};
+    i += kSlabNumbers;
+    if (const double* v = &in[i]; v[0] == 1.0) {
+        Stirrups t;
+        t.byDetailing = v[1] == 1.0;
+        t.fit = fitOf(v[2]);
+        t.diameter = whole(v[3]);
+        t.spacing = whole(v[4]);
+        t.legs = whole(v[5]);
+        t.computedSpacing = whole(v[6]);
+        bars.stirrups = t;
+    }
+    return bars;
+}
+
 } // namespace
 
 std::string contentsResult(const ContentsEntry& entry)
@@ -217,6 +296,10 @@ void writeSheet(std::string& out, const Sheet& sheet)
         putNumber(out, s.topCover.value_or(0.0));
         putText(out, s.widthLabel);
     }
+    putSize(out, sheet.bars ? 1 : 0);
+    if (sheet.bars)
+        for (const double value : barNumbers(*sheet.bars))
+            putNumber(out, value);
 }
 
 bool readSheet(std::FILE* in, Sheet& sheet)
@@ -286,6 +369,15 @@ bool readSheet(std::FILE* in, Sheet& sheet)
         if (hasTop == 1)
             s.topCover = top;
         sheet.section = std::move(s);
+    }
+    if (!read.size(n))
+        return false;
+    if (n == 1) {
+        std::array<double, kBarNumbers> numbers{};
+        for (double& value : numbers)
+            if (!read.number(value))
+                return false;
+        sheet.bars = barsFromNumbers(numbers);
     }
     return true;
 }

@@ -25,6 +25,7 @@ p.branch, p.message { font-weight: bold; }
 p.fault { font-weight: bold; border: 0.3mm solid #000; padding: 2mm; }
 tr.fails td, p.verdict { font-weight: bold; }
 p.note { font-size: 9.5pt; margin-top: 2mm; }
+p.rules { font-size: 9pt; }
 figure { margin: 3mm 0; text-align: center; }
 figure svg { max-width: 100%; height: auto; }
 @page { size: A4; margin: 18mm 15mm; }
@@ -80,9 +81,9 @@ std::string htmlEscape(std::string_view text)
     return out;
 }
 
-std::string sketchSvg(const SheetSection& section)
+std::string sketchSvg(const SheetSection& section, const std::optional<MemberBars>& placed)
 {
-    const std::optional<Sketch> sketch = layoutSketch(section);
+    const std::optional<Sketch> sketch = layoutSketch(section, placed);
     if (!sketch)
         return {};
     std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(sketch->width) + "mm\" height=\"" +
@@ -140,7 +141,7 @@ void appendSheetHtml(std::string& out, const Sheet& sheet)
     out += "<h2>1 设计资料</h2>\n";
     appendQuantities(out, sheet.inputs);
     if (sheet.section) {
-        const std::string svg = sketchSvg(*sheet.section);
+        const std::string svg = sketchSvg(*sheet.section, sheet.fault.empty() ? sheet.bars : std::nullopt);
         if (!svg.empty())
             out += "<figure>\n" + svg + "<figcaption>截面简图（单位：mm）</figcaption>\n</figure>\n";
     }
@@ -161,8 +162,17 @@ void appendSheetHtml(std::string& out, const Sheet& sheet)
         out += "<p class=\"fault\">计算中止：" + htmlEscape(sheet.fault) + "</p>\n";
     else
         appendQuantities(out, sheet.results);
+    const std::vector<std::string> barLines =
+        sheet.bars && sheet.fault.empty() ? barSheetLines(*sheet.bars) : std::vector<std::string>();
+    int sectionNumber = 4; // the number of the next section: the bars are numbered where there are any
+    if (!barLines.empty()) {
+        out += "<h2>" + std::to_string(sectionNumber++) + " 实配钢筋</h2>\n";
+        for (const std::string& line : barLines)
+            out += "<p class=\"step\">" + htmlEscape(line) + "</p>\n";
+        out += "<p class=\"rules\">" + htmlEscape(barRulesText()) + "</p>\n";
+    }
 
-    out += "<h2>4 验算</h2>\n";
+    out += "<h2>" + std::to_string(sectionNumber) + " 验算</h2>\n";
     if (sheet.checks.empty()) {
         out += "<p>计算未完成，未作验算。</p>\n";
     } else {
@@ -177,7 +187,7 @@ void appendSheetHtml(std::string& out, const Sheet& sheet)
     if (!sheet.notChecked.empty())
         out += "<p class=\"note\">" + htmlEscape(sheet.notChecked) + "</p>\n";
 
-    out += "<h2>5 结论</h2>\n";
+    out += "<h2>" + std::to_string(sectionNumber + 1) + " 结论</h2>\n";
     out += "<p class=\"verdict\">" + htmlEscape(conclusionText(sheet)) + "</p>\n";
     out += "</section>\n";
 }

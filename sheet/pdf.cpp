@@ -272,7 +272,8 @@ void layOutSheet(Flow& flow, const Sheet& sheet)
                {QStringLiteral("名称"), QStringLiteral("符号"), QStringLiteral("数值"), QStringLiteral("单位")}, inputs,
                body);
     if (sheet.section)
-        if (const std::optional<Sketch> sketch = layoutSketch(*sheet.section))
+        if (const std::optional<Sketch> sketch =
+                layoutSketch(*sheet.section, sheet.fault.empty() ? sheet.bars : std::nullopt))
             flow.sketch(*sketch, QStringLiteral("截面简图（单位：mm）"), sheetFont(9));
 
     flow.paragraph(QStringLiteral("2 计算过程"), heading, Qt::AlignLeft, 0, 1.5);
@@ -291,8 +292,17 @@ void layOutSheet(Flow& flow, const Sheet& sheet)
                    {QStringLiteral("名称"), QStringLiteral("符号"), QStringLiteral("数值"), QStringLiteral("单位")},
                    results, body);
     }
+    const std::vector<std::string> barLines =
+        sheet.bars && sheet.fault.empty() ? barSheetLines(*sheet.bars) : std::vector<std::string>();
+    int sectionNumber = 4; // the number of the next section: the bars are numbered where there are any
+    if (!barLines.empty()) {
+        flow.paragraph(QString::number(sectionNumber++) + QStringLiteral(" 实配钢筋"), heading, Qt::AlignLeft, 0, 1.5);
+        for (const std::string& line : barLines)
+            flow.paragraph(qs(line), body, Qt::AlignLeft, 2);
+        flow.paragraph(qs(barRulesText()), sheetFont(9), Qt::AlignLeft, 2);
+    }
 
-    flow.paragraph(QStringLiteral("4 验算"), heading, Qt::AlignLeft, 0, 1.5);
+    flow.paragraph(QString::number(sectionNumber) + QStringLiteral(" 验算"), heading, Qt::AlignLeft, 0, 1.5);
     if (sheet.checks.empty()) {
         flow.paragraph(QStringLiteral("计算未完成，未作验算。"), body, Qt::AlignLeft, 2);
     } else {
@@ -308,7 +318,7 @@ void layOutSheet(Flow& flow, const Sheet& sheet)
     if (!sheet.notChecked.empty())
         flow.paragraph(qs(sheet.notChecked), sheetFont(9.5), Qt::AlignLeft, 1);
 
-    flow.paragraph(QStringLiteral("5 结论"), heading, Qt::AlignLeft, 0, 1.5);
+    flow.paragraph(QString::number(sectionNumber + 1) + QStringLiteral(" 结论"), heading, Qt::AlignLeft, 0, 1.5);
     flow.paragraph(qs(conclusionText(sheet)), sheetFont(10.5, true), Qt::AlignLeft, 2);
 }
 

@@ -46,8 +46,10 @@ struct Sketch {
     std::vector<SketchText> texts;
 };
 
-// The drawing of a section, or nothing when its width or height is not a positive number.
-std::optional<Sketch> layoutSketch(const SheetSection& section);
+// The drawing of a section, or nothing when its width or height is not a positive number. With
+// the bars placed it draws exactly those, to scale and labelled ("4Φ22"), and the stirrup; without
+// them, a row of bars at each cover that only shows where the steel is.
+std::optional<Sketch> layoutSketch(const SheetSection& section, const std::optional<MemberBars>& placed = std::nullopt);
 
 // The width a text takes at the sketch's text height, mm: an estimate good enough to keep texts apart.
 double textWidth(const std::string& utf8, double textHeight);

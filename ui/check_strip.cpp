@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -43,6 +44,9 @@ CheckStrip::CheckStrip(Form& form, const wiring::WindowData& window, const Carri
     firstLayout->setContentsMargins(0, 0, 0, 0);
     verdict_ = new QLabel(first);
     verdict_->setObjectName(QStringLiteral("verdict"));
+    QFont bold = verdict_->font();
+    bold.setBold(true);
+    verdict_->setFont(bold);
     warning_ = new QLabel(first);
     warning_->setObjectName(QStringLiteral("staleWarning"));
     warning_->setStyleSheet(QStringLiteral("color: #b00000;"));
@@ -100,6 +104,8 @@ std::string CheckStrip::textOf(std::string_view control) const
 void CheckStrip::calculated()
 {
     stale_ = false;
+    const Sheet& sheet = form_.sheets().sheet();
+    setExtraLine(sheet.bars && sheet.fault.empty() ? qs(barsSummary(*sheet.bars)) : QString());
     refresh();
 }
 
@@ -144,8 +150,12 @@ void CheckStrip::refresh()
     const QString verdict = verdictText();
     verdict_->setText(verdict);
     const bool fails = form_.sheets().hasSheet() && verdictOf(form_.sheets().sheet()) != Verdict::Ok;
-    verdict_->setStyleSheet(fails ? QStringLiteral("font-weight: bold; color: #b00000;")
-                                  : QStringLiteral("font-weight: bold;"));
+    // Through the palette, not a style sheet, so that the window's own palette (light under a dark
+    // desktop) still colours the verdict that holds.
+    QPalette palette = bar_->palette();
+    if (fails)
+        palette.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+    verdict_->setPalette(palette);
     const QString warning = warningText();
     warning_->setToolTip(warning);
     warning_->setText(warning_->fontMetrics().elidedText(warning, Qt::ElideRight, std::max(warning_->width(), 80)));

@@ -121,10 +121,10 @@ void MemberFile::attach(Form& form)
 {
     form_ = &form;
     auto* bar = new QMenuBar(&form);
-    QMenu* file = bar->addMenu(QStringLiteral("文件"));
+    QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
     connect(file, &QMenu::aboutToShow, this, [this, file] { fillFileMenu(*file); });
     fillFileMenu(*file);
-    QMenu* edit = bar->addMenu(QStringLiteral("编辑"));
+    QMenu* edit = bar->addMenu(QStringLiteral("编辑(&E)"));
     QAction* copy = edit->addAction(QStringLiteral("复制结果"), this, [this] { copyResults(); });
     copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
     form.setMenuBar(bar);
@@ -145,9 +145,14 @@ void MemberFile::attach(Form& form)
         lastCalculation_ = resultsTable();
         const Sheet& sheet = form_->sheets().sheet();
         const Verdict verdict = verdictOf(sheet);
-        lastCalculation_.titles.push_back(QStringLiteral("验算"));
-        // A fault's message is in 提示 already.
-        lastCalculation_.values.push_back(
+        // After 提示, before the bars placed, as the batch orders its columns. A fault's message is
+        // in 提示 already.
+        std::vector<QString>& titles = lastCalculation_.titles;
+        const auto at = std::find(titles.begin(), titles.end(), QStringLiteral("提示"));
+        const std::ptrdiff_t column = at == titles.end() ? std::ssize(titles) : at - titles.begin() + 1;
+        titles.insert(titles.begin() + column, QStringLiteral("验算"));
+        lastCalculation_.values.insert(
+            lastCalculation_.values.begin() + column,
             qs(verdict == Verdict::Faulted ? std::string(verdictWords(verdict)) : verdictLine(sheet)));
     });
 }
@@ -432,6 +437,15 @@ ResultsTable MemberFile::resultsTable() const
         add({}, QStringLiteral("计算过程"), lines.join(QLatin1Char('\n')));
     }
     add({}, QStringLiteral("提示"), form_->lastMessages().join(QLatin1Char('\n')));
+    // The bars placed for the last calculation, when it completed and placed any.
+    const Sheet& last = form_->sheets().sheet();
+    if (form_->sheets().hasSheet() && last.bars && last.fault.empty()) {
+        const BarColumns columns = barColumnsOf(*last.bars);
+        const std::vector<std::string> cells = barCells(*last.bars, columns);
+        const std::span<const BarColumn> titles = barColumns(columns);
+        for (std::size_t i = 0; i < titles.size() && i < cells.size(); ++i)
+            add({}, qs(titles[i].title), qs(cells[i]));
+    }
     return table;
 }
 

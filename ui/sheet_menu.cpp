@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 
 #include "core/sheet.h"
+#include "help_menu.h"
 #include "sheet/html.h"
 #include "sheet/pdf.h"
 #include "toolkit.h"
@@ -124,15 +125,16 @@ void SheetMenu::exportHtml()
 
 SheetMenu* addSheetMenu(QMenuBar& bar, Form& form)
 {
-    const QString title = QStringLiteral("计算书");
+    const QString title = QStringLiteral("计算书(&P)");
     QMenu* menu = nullptr;
     for (QAction* action : bar.actions())
-        if (action->menu() && action->text().remove(QLatin1Char('&')) == title)
+        if (action->menu() && action->text() == title)
             menu = action->menu();
     if (!menu)
         menu = bar.addMenu(title);
     auto* sheets = new SheetMenu(*menu, form, form.sheets());
     QObject::connect(&form, &Form::sheetRecorded, sheets, &SheetMenu::update);
+    addHelpMenu(bar, form);
     return sheets;
 }
 

@@ -337,18 +337,21 @@ void Form::run(const std::function<void()>& handler)
     lastMessages_.clear();
     const int runsBefore = recorder_.runs();
     QPointer<Form> alive(this);
+    std::optional<CalcFault> fault;
     try {
-        handler();
-    } catch (const CalcFault& fault) {
-        const std::string message = reportFault(fault);
-        if (alive)
-            completeSheet(runsBefore, message);
-        return;
+        fault = runTrapped(handler);
     } catch (const std::exception&) {
+        // Only the toolkit itself can throw here (out of memory, say); the calculations never do.
         lastMessages_ << QStringLiteral("计算无法进行，请检查输入的数据。");
         MsgBox(this, lastMessages_.back());
         if (alive)
             completeSheet(runsBefore, "计算无法进行，请检查输入的数据。");
+        return;
+    }
+    if (fault) {
+        const std::string message = reportFault(*fault);
+        if (alive)
+            completeSheet(runsBefore, message);
         return;
     }
     if (alive)
@@ -440,6 +443,9 @@ std::string Form::text(std::string_view name) const
 
 void Form::setText(std::string_view name, std::string_view text)
 {
+    // A calculation that has faulted changes nothing more on the window.
+    if (FaultTrap::dropsEffects())
+        return;
     QWidget* widget = control(name);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(qs(text));
@@ -492,6 +498,8 @@ bool Form::isSelected(std::string_view name) const
 
 void Form::setSelected(std::string_view name, bool selected)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     auto* option = qobject_cast<QAbstractButton*>(control(name));
     if (!option)
         return;
@@ -503,18 +511,24 @@ void Form::setSelected(std::string_view name, bool selected)
 
 void Form::printLine(std::string_view line)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     printed_.push_back(qs(line));
     update();
 }
 
 void Form::clearPrinted()
 {
+    if (FaultTrap::dropsEffects())
+        return;
     printed_.clear();
     update();
 }
 
 void Form::message(std::string_view text)
 {
+    if (FaultTrap::dropsEffects())
+        return;
     lastMessages_ << qs(text);
     MsgBox(this, qs(text));
 }

@@ -48,8 +48,8 @@ public:
     const WindowDef& definition() const { return def_; }
     QWidget* control(std::string_view name) const;
 
-    // Handlers, one per control and event. Every handler runs through one place that reports a
-    // CalcFault in a message box and lets the program go on.
+    // Handlers, one per control and event. Every handler runs through one place that arms a
+    // fault trap, reports a fault in a message box and lets the program go on.
     void onClick(std::string_view control, std::function<void()> handler); // buttons and labels
     void onPick(std::string_view list, std::function<void(int listIndex)> handler);
     void onLostFocus(std::string_view textBox, std::function<void()> handler);

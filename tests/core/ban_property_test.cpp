@@ -88,12 +88,7 @@ TEST_P(SlabProperties, ResultsAreTheFormulasOfTheDisplayedValuesUpToTheFirstFaul
                              {"x", kPrevious}});
         const Worked expected = workBySlab(state, fields);
 
-        bool faults = false;
-        try {
-            ban::designReinforcement(state, fields);
-        } catch (const CalcFault&) {
-            faults = true;
-        }
+        const bool faults = runTrapped([&] { ban::designReinforcement(state, fields); }).has_value();
 
         const std::string inputs = "h=\"" + fields.text("h") + "\" a=\"" + fields.text("a") + "\" m=\"" +
                                    fields.text("m") + "\" fc=" + std::to_string(state.fc) +

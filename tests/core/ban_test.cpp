@@ -37,12 +37,7 @@ TEST_P(SlabExamples, ShowsEachResultOrStopsAtTheFailingStep)
     ban::pickSteelGrade(state, c.steel);
     MemoryFields fields({{"h", c.h}, {"a", c.a}, {"m", c.m}, {"y", kUnwritten}, {"r", kUnwritten}, {"x", kUnwritten}});
 
-    std::optional<CalcFault> fault;
-    try {
-        ban::designReinforcement(state, fields);
-    } catch (const CalcFault& f) {
-        fault = f;
-    }
+    const std::optional<CalcFault> fault = runTrapped([&] { ban::designReinforcement(state, fields); });
 
     EXPECT_EQ(fields.text("y"), c.y);
     EXPECT_EQ(fields.text("r"), c.r);

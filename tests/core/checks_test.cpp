@@ -52,28 +52,26 @@ RowRun runRow(const wiring::Wiring<Variables>& wiring, const ui::WindowDef& def,
         if (recorded)
             fields.setSheetRecorder(&recorder);
         Variables variables{};
-        bool faulted = false;
-        try {
-            wiring::raise(wiring, variables, fields, wiring::Event::Load);
-            std::istringstream words(cells);
-            std::string word;
-            std::vector<std::pair<std::string, int>> picks;
-            while (words >> word) {
-                const std::string name = word.substr(0, word.find('='));
-                const std::string value = word.substr(word.find('=') + 1);
-                if (wiring::findList(wiring.data, name))
-                    picks.emplace_back(name, std::stoi(value));
-                else
-                    fields.setText(name, value);
-            }
-            for (const wiring::ListInput& list : wiring.data.lists)
-                for (const auto& [name, index] : picks)
-                    if (name == list.control)
-                        wiring::raise(wiring, variables, fields, wiring::Event::Click, name, index);
-            wiring::raise(wiring, variables, fields, wiring::Event::Click, button);
-        } catch (const CalcFault&) {
-            faulted = true;
-        }
+        const bool faulted =
+            runTrapped([&] {
+                wiring::raise(wiring, variables, fields, wiring::Event::Load);
+                std::istringstream words(cells);
+                std::string word;
+                std::vector<std::pair<std::string, int>> picks;
+                while (words >> word) {
+                    const std::string name = word.substr(0, word.find('='));
+                    const std::string value = word.substr(word.find('=') + 1);
+                    if (wiring::findList(wiring.data, name))
+                        picks.emplace_back(name, std::stoi(value));
+                    else
+                        fields.setText(name, value);
+                }
+                for (const wiring::ListInput& list : wiring.data.lists)
+                    for (const auto& [name, index] : picks)
+                        if (name == list.control)
+                            wiring::raise(wiring, variables, fields, wiring::Event::Click, name, index);
+                wiring::raise(wiring, variables, fields, wiring::Event::Click, button);
+            }).has_value();
         if (recorded) {
             run.sheet = recorder.sheet();
             if (faulted)

@@ -1,7 +1,7 @@
-// A fault kept by a FaultTrap instead of thrown: every calculation of every window, run through its
-// wiring on many rows once with faults thrown and once with them trapped, leaves the same fields,
-// prints and messages and ends with the same fault blaming the same control; a trapped fault keeps
-// its first kind and control; values that mean nothing after it convert without harm.
+// Faults travel by value: every calculation of every window, run through its wiring on many rows,
+// ends with its first fault kept, of every kind and blaming fields, lists and no control; a trap
+// keeps its first kind and control; nothing after a fault reaches the fields; values that mean
+// nothing after it convert without harm; a fault with no trap armed stops the program.
 
 #include <gtest/gtest.h>
 
@@ -80,15 +80,14 @@ std::string describe(const Row& row)
 // lists picked (each Click raised), the button pressed. Trapped, the run goes on to the end whatever
 // faults, so that any effect a calculation has after its fault shows.
 template <typename Variables>
-Outcome run(const wiring::Wiring<Variables>& wiring, const ui::WindowDef& def, std::string_view button, const Row& row,
-            bool trapped)
+Outcome run(const wiring::Wiring<Variables>& wiring, const ui::WindowDef& def, std::string_view button, const Row& row)
 {
     MemoryFields fields(def.controls);
     Variables variables{};
     Outcome outcome;
     {
-        const FaultTrap trap(trapped);
-        try {
+        const FaultTrap trap;
+        {
             for (const wiring::Handler<Variables>& handler : wiring.handlers)
                 if (handler.event == wiring::Event::Load)
                     handler.run(variables, fields, -1);
@@ -103,10 +102,6 @@ Outcome run(const wiring::Wiring<Variables>& wiring, const ui::WindowDef& def, s
                 wiring::raise(wiring, variables, fields, wiring::Event::Click, list, index);
             }
             wiring::raise(wiring, variables, fields, wiring::Event::Click, button);
-        } catch (const CalcFault& fault) {
-            EXPECT_FALSE(trapped) << "a trapped fault was thrown: " << fault.what();
-            outcome.fault = fault.kind();
-            outcome.blamed = fault.control();
         }
         if (trap.faulted()) {
             outcome.fault = trap.kind();
@@ -227,7 +222,7 @@ const std::vector<std::pair<std::string_view, std::string>> kEdgeRows[] = {
 // clang-format on
 
 template <typename Variables>
-void expectTrappedRunsAsThrown(const wiring::Wiring<Variables>& wiring, const ui::WindowDef& def, Seen& seen)
+void expectEveryRunKeepsItsFirstFault(const wiring::Wiring<Variables>& wiring, const ui::WindowDef& def, Seen& seen)
 {
     RowMaker maker(0x7a3);
     for (const wiring::Calculation& calculation : wiring.data.calculations) {
@@ -239,18 +234,15 @@ void expectTrappedRunsAsThrown(const wiring::Wiring<Variables>& wiring, const ui
                     for (auto& [field, value] : row.texts)
                         if (field == control)
                             value = text;
-            const Outcome thrown = run(wiring, def, calculation.button, row, false);
-            const Outcome trapped = run(wiring, def, calculation.button, row, true);
-            const std::string expected = describe(thrown);
-            if (describe(trapped) != expected) {
-                ADD_FAILURE() << "row: " << describe(row) << "\nthrown:\n"
-                              << expected << "\ntrapped:\n"
-                              << describe(trapped);
+            const Outcome trapped = run(wiring, def, calculation.button, row);
+            // The same row twice leaves the same window: nothing depends on what a fault left behind.
+            if (describe(run(wiring, def, calculation.button, row)) != describe(trapped)) {
+                ADD_FAILURE() << "row: " << describe(row) << "\ngave two outcomes";
                 return;
             }
-            if (thrown.fault) {
-                seen.kinds.insert(*thrown.fault);
-                seen.blamed.insert(std::string(def.name) + ":" + thrown.blamed);
+            if (trapped.fault) {
+                seen.kinds.insert(*trapped.fault);
+                seen.blamed.insert(std::string(def.name) + ":" + trapped.blamed);
             } else {
                 ++seen.completed;
             }
@@ -258,13 +250,13 @@ void expectTrappedRunsAsThrown(const wiring::Wiring<Variables>& wiring, const ui
     }
 }
 
-TEST(FaultTrap, EveryCalculationLeavesWhatAThrownFaultLeaves)
+TEST(FaultTrap, EveryCalculationKeepsItsFirstFaultByValue)
 {
     Seen seen;
-    expectTrappedRunsAsThrown(ban::kWiring, ui::ban::kWindow, seen);
-    expectTrappedRunsAsThrown(lian::kWiring, ui::lian::kWindow, seen);
-    expectTrappedRunsAsThrown(tt::kWiring, ui::tt::kWindow, seen);
-    expectTrappedRunsAsThrown(xzm::kWiring, ui::xzm::kWindow, seen);
+    expectEveryRunKeepsItsFirstFault(ban::kWiring, ui::ban::kWindow, seen);
+    expectEveryRunKeepsItsFirstFault(lian::kWiring, ui::lian::kWindow, seen);
+    expectEveryRunKeepsItsFirstFault(tt::kWiring, ui::tt::kWindow, seen);
+    expectEveryRunKeepsItsFirstFault(xzm::kWiring, ui::xzm::kWindow, seen);
 
     // The rows reach every kind of fault and blame fields, lists and no control at all.
     EXPECT_EQ(seen.kinds, (std::set<FaultKind>{FaultKind::TypeMismatch, FaultKind::Overflow, FaultKind::DivisionByZero,
@@ -275,13 +267,11 @@ TEST(FaultTrap, EveryCalculationLeavesWhatAThrownFaultLeaves)
     EXPECT_GT(seen.completed, 0);
 }
 
-TEST(FaultTrap, UnarmedOrAbsentLetsFaultsBeThrown)
+TEST(FaultTrapDeathTest, AFaultWithNoTrapStopsTheProgram)
 {
-    EXPECT_THROW(RoundInt16(1e9), CalcFault);
-    const FaultTrap unarmed(false);
     EXPECT_EQ(FaultTrap::active(), nullptr);
-    EXPECT_THROW(Checked(1) / Checked(0), CalcFault);
-    EXPECT_FALSE(unarmed.faulted());
+    EXPECT_DEATH(RoundInt16(1e9), "no fault trap armed");
+    EXPECT_DEATH(Checked(1) / Checked(0), "no fault trap armed");
 }
 
 // A step that faults, as a handler might run it.
@@ -313,13 +303,6 @@ TEST(FaultTrap, KeepsTheFirstFaultAndNamesOnlyItsOwnStep)
     // clang-format on
     for (const NamingCase& c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            c.step(fields);
-            ADD_FAILURE() << "no fault thrown";
-        } catch (const CalcFault& fault) {
-            EXPECT_EQ(fault.kind(), c.kind);
-            EXPECT_EQ(fault.control(), c.blamed);
-        }
         const FaultTrap trap;
         c.step(fields);
         EXPECT_TRUE(trap.faulted());

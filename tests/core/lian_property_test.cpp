@@ -203,12 +203,10 @@ protected:
             const Worked expected =
                 loadCaseTwo ? BeamByHand(state, fields).loadCaseTwo() : BeamByHand(state, fields).loadCaseOne();
 
-            bool faults = false;
-            try {
-                loadCaseTwo ? lian::designLoadCaseTwo(state, fields) : lian::designLoadCaseOne(state, fields);
-            } catch (const CalcFault&) {
-                faults = true;
-            }
+            const bool faults =
+                runTrapped([&] {
+                    loadCaseTwo ? lian::designLoadCaseTwo(state, fields) : lian::designLoadCaseOne(state, fields);
+                }).has_value();
 
             std::string inputs;
             for (const char* input : {"h", "b", "ass", "asss", "m", "at"})

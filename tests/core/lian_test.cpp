@@ -62,15 +62,12 @@ TEST_P(BeamExamples, WritesEachResultInOrderOrStopsAtTheFailingStep)
         texts[output] = kPrevious;
     MemoryFields fields(texts);
 
-    std::optional<CalcFault> fault;
-    try {
+    const std::optional<CalcFault> fault = runTrapped([&] {
         if (c.loadCase == kCaseOne)
             lian::designLoadCaseOne(state, fields);
         else
             lian::designLoadCaseTwo(state, fields);
-    } catch (const CalcFault& f) {
-        fault = f;
-    }
+    });
 
     std::vector<std::string> expectedOrder;
     for (const auto& [control, text] : c.writes) {

@@ -41,12 +41,8 @@ std::string exact(double value)
 // The name of the fault a call raises, or "none".
 template <class F> std::string faultOf(F&& call)
 {
-    try {
-        call();
-    } catch (const CalcFault& f) {
-        return std::string(faultKindName(f.kind()));
-    }
-    return "none";
+    const std::optional<CalcFault> fault = runTrapped(call);
+    return fault ? std::string(faultKindName(fault->kind())) : std::string("none");
 }
 
 // The double nearest to `value` rounded to `digits` significant digits, or nothing when that
@@ -722,17 +718,18 @@ template <class Next> std::vector<std::string> realRoundTripFailures(int count, 
             failures.push_back(exact(value) + " rounds beyond the range but was written");
             continue;
         }
-        try {
-            const double back = StrictReal(text);
-            if (std::bit_cast<std::uint64_t>(back) != std::bit_cast<std::uint64_t>(*expected))
-                failures.push_back(exact(value) + " -> " + text + " -> " + exact(back));
-            // A calculation reading back its own result leniently sees the same number.
-            const double shown = LeadingShownReal(text);
-            if (std::bit_cast<std::uint64_t>(shown) != std::bit_cast<std::uint64_t>(*expected))
-                failures.push_back(exact(value) + " -> " + text + " -> shown " + exact(shown));
-        } catch (const CalcFault& f) {
-            failures.push_back(exact(value) + " -> " + text + " -> " + f.what());
+        const FaultTrap trap;
+        const double back = StrictReal(text);
+        // A calculation reading back its own result leniently sees the same number.
+        const double shown = LeadingShownReal(text);
+        if (trap.faulted()) {
+            failures.push_back(exact(value) + " -> " + text + " -> " + trap.fault()->what());
+            continue;
         }
+        if (std::bit_cast<std::uint64_t>(back) != std::bit_cast<std::uint64_t>(*expected))
+            failures.push_back(exact(value) + " -> " + text + " -> " + exact(back));
+        if (std::bit_cast<std::uint64_t>(shown) != std::bit_cast<std::uint64_t>(*expected))
+            failures.push_back(exact(value) + " -> " + text + " -> shown " + exact(shown));
     }
     return failures;
 }
@@ -974,13 +971,12 @@ TEST_F(NumericRoundTrip, SingleTextReadsBackAsItsSevenDigitRounding)
             continue;
         const std::string text = SingleText(value);
         const float expected = static_cast<float>(*roundedTo(value, 7));
-        try {
-            const float back = StrictSingle(text);
-            if (std::bit_cast<std::uint32_t>(back) != std::bit_cast<std::uint32_t>(expected))
-                failures.push_back(exact(value) + " -> " + text + " -> " + exact(back));
-        } catch (const CalcFault& f) {
-            failures.push_back(exact(value) + " -> " + text + " -> " + f.what());
-        }
+        const FaultTrap trap;
+        const float back = StrictSingle(text);
+        if (trap.faulted())
+            failures.push_back(exact(value) + " -> " + text + " -> " + trap.fault()->what());
+        else if (std::bit_cast<std::uint32_t>(back) != std::bit_cast<std::uint32_t>(expected))
+            failures.push_back(exact(value) + " -> " + text + " -> " + exact(back));
     }
     EXPECT_TRUE(failures.empty()) << failures.front();
 }

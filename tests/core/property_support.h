@@ -102,11 +102,11 @@ private:
 // The value of a strict conversion, or nothing when it faults.
 template <class Convert> std::optional<double> unlessFault(Convert&& convert)
 {
-    try {
-        return static_cast<double>(convert());
-    } catch (const CalcFault&) {
+    const FaultTrap trap;
+    const double value = static_cast<double>(convert());
+    if (trap.faulted())
         return std::nullopt;
-    }
+    return value;
 }
 
 inline bool namesNoNonNumber(const std::string& text)

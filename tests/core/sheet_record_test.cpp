@@ -57,12 +57,7 @@ void expectResultsAsShown(const RecordingFields& fields)
 
 template <class F> bool faults(F&& call)
 {
-    try {
-        call();
-    } catch (const CalcFault&) {
-        return true;
-    }
-    return false;
+    return runTrapped(call).has_value();
 }
 
 TEST(SlabSheet, TheWorkedExampleStepByStep)

@@ -216,12 +216,7 @@ TEST_P(TBeamProperties, FlangeWidthIsTheSmallerRuleOfTheTypedSection)
         MemoryFields fields = randomWindow(make);
         fields.setText("bf", kPrevious);
         const Worked expected = TBeamByHand(state, fields).flangeWidth();
-        bool faults = false;
-        try {
-            tt::computeFlangeWidth(state, fields);
-        } catch (const CalcFault&) {
-            faults = true;
-        }
+        const bool faults = runTrapped([&] { tt::computeFlangeWidth(state, fields); }).has_value();
         const std::string inputs = described(fields, state);
         ASSERT_EQ(faults, expected.faults) << inputs;
         expectShown(fields, expected, inputs);
@@ -239,12 +234,7 @@ TEST_P(TBeamProperties, ReinforcementShowsTheFormulasOfTheDisplayedValues)
         tt::pickSteelGrade(state, make.pick(3));
         MemoryFields fields = randomWindow(make);
         const Worked expected = TBeamByHand(state, fields).reinforcement();
-        bool faults = false;
-        try {
-            tt::designReinforcement(state, fields);
-        } catch (const CalcFault&) {
-            faults = true;
-        }
+        const bool faults = runTrapped([&] { tt::designReinforcement(state, fields); }).has_value();
         const std::string inputs = described(fields, state);
         ASSERT_EQ(faults, expected.faults) << inputs;
         expectShown(fields, expected, inputs);

@@ -26,12 +26,7 @@ using Texts = std::map<std::string, std::string, std::less<>>;
 
 template <class F> std::optional<CalcFault> faultOf(F&& call)
 {
-    try {
-        call();
-    } catch (const CalcFault& f) {
-        return f;
-    }
-    return std::nullopt;
+    return runTrapped(call);
 }
 
 // A state whose previous data and width candidates all differ from anything a click writes.

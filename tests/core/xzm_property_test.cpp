@@ -165,12 +165,7 @@ TEST_P(ShearProperties, LoadTypeAndCalculationFollowTheirFormulas)
 
         ShearByHand pickByHand{{}, fields};
         const auto stored = pickByHand.loadType(state, item);
-        bool pickFaults = false;
-        try {
-            xzm::pickLoadType(state, item, fields);
-        } catch (const CalcFault&) {
-            pickFaults = true;
-        }
+        const bool pickFaults = runTrapped([&] { xzm::pickLoadType(state, item, fields); }).has_value();
         ASSERT_EQ(pickFaults, !stored.has_value()) << inputs;
         if (pickFaults)
             continue;
@@ -180,12 +175,7 @@ TEST_P(ShearProperties, LoadTypeAndCalculationFollowTheirFormulas)
 
         const Outcome expected = designByHand(state, fields);
         const std::int16_t spacingBefore = state.s;
-        bool faults = false;
-        try {
-            xzm::designStirrups(state, saved, fields);
-        } catch (const CalcFault&) {
-            faults = true;
-        }
+        const bool faults = runTrapped([&] { xzm::designStirrups(state, saved, fields); }).has_value();
         ASSERT_EQ(fields.text("Label20"), expected.section) << inputs;
         ASSERT_EQ(fields.text("ss"), expected.spacing) << inputs;
         ASSERT_EQ(fields.messages(), expected.messages) << inputs;

@@ -36,12 +36,7 @@ MemoryFields windowWith(const Texts& typed)
 
 template <class F> std::optional<CalcFault> faultOf(F&& call)
 {
-    try {
-        call();
-    } catch (const CalcFault& fault) {
-        return fault;
-    }
-    return std::nullopt;
+    return runTrapped(call);
 }
 
 TEST(ShearPicks, ListsSetStrengthsAndStirrupAreaAndIgnoreIndexesTheyDoNotHave)

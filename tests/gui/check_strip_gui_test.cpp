@@ -53,6 +53,7 @@ TEST_F(CheckStripTest, SaysTheVerdictAndWarnsOnceAnInputChanges)
     EXPECT_EQ(form.text("x"), "3804");
     click(form, "计算");
     EXPECT_EQ(shown(form, "verdict"), QStringLiteral("满足"));
+    EXPECT_EQ(shown(form, "extraLine"), QStringLiteral("实配：Φ10@180（436.1 mm²/m）")); // the bars for x = 431
     EXPECT_EQ(warning(form), QString());
 
     pick(form, "C1", 1);
@@ -121,8 +122,11 @@ TEST_F(CheckStripTest, AClickOpensTheFullCheckTable)
     ASSERT_NE(dialog, nullptr);
     auto* table = dialog->findChild<QTableWidget*>();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->rowCount(), 3);
+    // The slab's three checks, then that of its bars.
+    EXPECT_EQ(table->rowCount(), 4);
     EXPECT_EQ(table->item(2, 4)->text(), QStringLiteral("满足"));
+    EXPECT_EQ(table->item(3, 0)->text(), QStringLiteral("实配 As ≥ 计算 As"));
+    EXPECT_EQ(table->item(3, 4)->text(), QStringLiteral("满足"));
     dialog->close();
 }
 

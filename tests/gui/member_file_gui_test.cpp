@@ -218,7 +218,9 @@ TEST_F(MemberFileTest, EachWindowSavesAMemberThatOpensAndRunsThroughTheBatchAlik
             ASSERT_NE(at, answer[0].rend()) << c.results[i];
             EXPECT_EQ(answer[1].at(static_cast<std::size_t>(answer[0].rend() - at - 1)), before[i]) << c.results[i];
         }
-        EXPECT_EQ(answer[1].back(), "");
+        const auto fault = std::find(answer[0].begin(), answer[0].end(), "fault");
+        ASSERT_NE(fault, answer[0].end());
+        EXPECT_EQ(answer[1].at(static_cast<std::size_t>(fault - answer[0].begin())), "");
     }
 }
 
@@ -333,7 +335,8 @@ TEST_F(MemberFileTest, CopiedResultsCarryUnitsAndTheFault)
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->text().toStdString(),
               "板的厚度 h (mm)\t保护层厚 a (mm)\t设计荷载值 M (kN·m)\t砼标号\t钢筋类别\tαs\tγs\t"
-              "配筋面积 As (mm²)\t提示\t验算\n120\t20\t10\tC20\tI\t0.1\t0.947\t502\t\t满足\n");
+              "配筋面积 As (mm²)\t提示\t验算\t实配钢筋（每米）\t实配面积 As (mm²/m)\n"
+              "120\t20\t10\tC20\tI\t0.1\t0.947\t502\t\t满足\tΦ8@100\t503.0\n");
     const std::string html = data->html().toStdString();
     EXPECT_NE(html.find("<th>配筋面积 As (mm²)</th>"), std::string::npos) << html;
     EXPECT_NE(html.find("<td>502</td>"), std::string::npos) << html;
@@ -362,10 +365,11 @@ TEST_F(MemberFileTest, CopiedResultsAreThoseOfTheLastCalculation)
     type(form, "h", "300");
     press(form, "Ctrl+Shift+C");
     const QStringList values = QApplication::clipboard()->mimeData()->text().split('\n').value(1).split('\t');
-    ASSERT_EQ(values.size(), 10);
+    ASSERT_EQ(values.size(), 12);
     EXPECT_EQ(values[0].toStdString(), "120");
     EXPECT_EQ(values[7].toStdString(), "502");
     EXPECT_EQ(values[9].toStdString(), "满足");
+    EXPECT_EQ(values[10].toStdString(), "Φ8@100");
 }
 
 // Closing or ending with changes asks once; 取消 keeps the window and what it holds, 保存 saves to

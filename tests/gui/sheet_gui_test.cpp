@@ -40,7 +40,8 @@ protected:
         QStringList titles;
         for (QAction* action : bar->actions())
             titles << action->text();
-        EXPECT_EQ(titles, (QStringList{QStringLiteral("文件"), QStringLiteral("编辑"), QStringLiteral("计算书")}));
+        EXPECT_EQ(titles, (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"),
+                                       QStringLiteral("计算书(&P)"), QStringLiteral("帮助(&H)")}));
         auto* menu = bar->findChild<ui::SheetMenu*>();
         EXPECT_NE(menu, nullptr);
         return *menu;
