@@ -434,6 +434,8 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
     for (const std::string_view name : calc.outputs)
         writer.cell(name);
     writer.cell(kFaultColumn);
+    writer.cell(kVerdictColumn);
+    writer.cell(kFailedChecksColumn);
     for (const BarColumn& column : barColumns(calc.bars))
         writer.cell(column.name);
     writer.endRecord();
@@ -741,8 +743,10 @@ its steps up to the fault and the message. The answer on standard output is the 
 byte, with and without --sheets. The book is written when the whole table has been read; a table
 that cannot be used leaves no book. Rows done are counted on standard error when it is a terminal.
 
-The answer: the input columns as given, then the output columns, then "fault". An output cell is
-the control's text after the calculation; a control it did not write keeps its opening text.
+The answer: the input columns as given, then the output columns, then "fault", "verdict",
+"failed-checks" and the columns of the bars chosen for the results (listed under each
+calculation; empty where nothing was chosen). An output cell is the control's text after the
+calculation; a control it did not write keeps its opening text.
 "printed" is the line printed on the window, "message" the text of the message box shown (lines
 joined by a line end, empty if none). The answer is UTF-8. It starts with a byte-order mark when
 the table does or is in GB18030 (through a pipe, only when the table shows it within its first
@@ -755,6 +759,14 @@ or says where the calculation stopped, with what it had written until then:
   invalid-argument    the root of a negative number: the section is too small for the load
   bad-input           a list or section cell that names no entry, or a calc cell that names
                       another calculation; the row is not computed
+"verdict" is the design checks' judgement of a row that completed: "ok" when every check holds,
+"fails" when one does not; it is empty for a row that stopped. "failed-checks" names the checks
+that failed, joined by ';'; each calculation's checks are listed above, under its columns, the
+bars' own last (bars-enough: no bars for a required area that is not positive; bars-placeable:
+nothing fits; stirrup-spacing: no spacing computed). The numbers of a row that fails are still
+those of its window: a check never changes a result. Not checked by any calculation: crack width,
+deflection, minimum stirrup ratio, maximum stirrup spacing and anchorage; bar spacing only as the
+bar rules set it. The book's sheets say so for each member.
 
 Exit status: 0 when every row was processed (a fault is a result, not an error); 2, with one line
 on standard error naming the line, when the input cannot be used: an unknown calculation or

@@ -127,6 +127,8 @@ public:
             for (std::size_t i = 0; i < outputs_.size(); ++i)
                 out.cell({});
             out.cell(kBadInput);
+            out.cell({});
+            out.cell({});
             for (std::size_t i = 0; i < barColumnCount_; ++i)
                 out.cell({});
             out.endRecord();
@@ -174,7 +176,7 @@ public:
             if (!trap.faulted() && bars_) {
                 placed = bars_->choose(variables, window_);
                 if (recorder_)
-                    recorder_->sheet().bars = placed;
+                    recordBars(recorder_->sheet(), *placed);
             }
             if (trap.faulted()) {
                 fault = faultKindName(trap.kind());
@@ -204,6 +206,7 @@ public:
             }
         }
         out.cell(fault);
+        writeVerdict(fault.empty(), placed, out);
         if (bars_) {
             if (placed && fault.empty()) {
                 for (const std::string& cell : barCells(*placed, bars_->columns))
@@ -223,6 +226,37 @@ public:
     }
 
 private:
+    // A row that stopped has no verdict, whatever checks it judged before the fault. The checks of
+    // the bars placed come after the calculation's own.
+    void writeVerdict(bool completed, const std::optional<MemberBars>& placed, CsvWriter& out)
+    {
+        const std::vector<checks::Outcome>& judged = window_.judged();
+        if (!completed || judged.empty()) {
+            out.cell({});
+            out.cell({});
+            return;
+        }
+        failed_.clear();
+        for (const checks::Outcome& outcome : judged) {
+            if (outcome.holds)
+                continue;
+            if (!failed_.empty())
+                failed_ += ';';
+            failed_ += outcome.rule->name;
+        }
+        if (placed)
+            for (const BarCheck& check : barChecks(*placed)) {
+                const std::string_view name = check.rule->name;
+                if (check.passes || (failed_.find(name) != std::string::npos)) // the top bars fail as the bottom ones
+                    continue;
+                if (!failed_.empty())
+                    failed_ += ';';
+                failed_ += name;
+            }
+        out.cell(failed_.empty() ? kVerdictOk : kVerdictFails);
+        out.cell(failed_);
+    }
+
     using Run = void (*)(Variables&, Fields&, int);
     struct List {
         std::string_view name;
@@ -279,6 +313,7 @@ private:
     std::vector<int> picks_;
     std::vector<int> chosen_;
     std::string joined_;
+    std::string failed_; // the failed checks' names, its buffer reused from row to row
 };
 
 struct CalcColumns {
@@ -337,6 +372,16 @@ const Registry& registry()
 }
 
 } // namespace
+
+std::vector<std::string_view> checkNames(const Calc& calc)
+{
+    std::vector<std::string_view> names;
+    if (const checks::Table* table = checks::findTable(calc.name))
+        for (const checks::Rule* rule : table->rules)
+            if (std::find(names.begin(), names.end(), rule->name) == names.end())
+                names.push_back(rule->name);
+    return names;
+}
 
 std::span<const Calc> calcs()
 {

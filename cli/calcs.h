@@ -51,4 +51,14 @@ inline constexpr std::string_view kMemberColumn = "member";
 inline constexpr std::string_view kFaultColumn = "fault";
 inline constexpr std::string_view kBadInput = "bad-input";
 
+// The two columns after "fault": the verdict of the design checks ("ok", "fails", or empty for a
+// row that stopped or was not computed) and the names of the checks that failed, joined by ';'.
+inline constexpr std::string_view kVerdictColumn = "verdict";
+inline constexpr std::string_view kFailedChecksColumn = "failed-checks";
+inline constexpr std::string_view kVerdictOk = "ok";
+inline constexpr std::string_view kVerdictFails = "fails";
+
+// The names of the checks a calculation may judge, each once, in the order judged.
+std::vector<std::string_view> checkNames(const Calc& calc);
+
 } // namespace zentorra::batch

@@ -5,6 +5,7 @@ set(ZENTORRA_CORE_SOURCES
     core/bars.cpp
     core/calc_fault.cpp
     core/checked.cpp
+    core/checks.cpp
     core/fields.cpp
     core/lian.cpp
     core/materials.cpp

@@ -179,24 +179,24 @@ std::string barAreaText(double area)
 
 std::vector<BarCheck> barChecks(const MemberBars& bars)
 {
-    std::vector<BarCheck> checks;
+    std::vector<BarCheck> rows;
     const auto beam = [&](const BeamBars& b) {
         const std::string name = beamName(b);
         switch (b.fit) {
         case BarFit::Placed: {
             std::string text = name + " 选用 " + barsText(b) + (b.layers == 2 ? "（两排）" : "") + "，实配 " +
                                barAreaText(b.area) + " mm² ≥ 计算 " + wholeOrDecimal(b.required) + " mm²，满足";
-            checks.push_back({"实配 As ≥ 计算 As", true, std::move(text)});
+            rows.push_back({&checks::bars::kAreaEnough, "实配 As ≥ 计算 As", true, std::move(text)});
             break;
         }
         case BarFit::CannotPlace:
-            checks.push_back({"钢筋无法布置", false,
-                              name + " = " + wholeOrDecimal(b.required) +
-                                  " mm²：按所设规则两排内放不下，钢筋无法布置，不满足；应加大截面"});
+            rows.push_back({&checks::bars::kPlaceable, "钢筋无法布置", false,
+                            name + " = " + wholeOrDecimal(b.required) +
+                                " mm²：按所设规则两排内放不下，钢筋无法布置，不满足；应加大截面"});
             break;
         case BarFit::NoRequirement:
-            checks.push_back({"实配 As ≥ 计算 As", false,
-                              name + " = " + wholeOrDecimal(b.required) + " mm² 不为正，未选配钢筋，不满足"});
+            rows.push_back({&checks::bars::kAreaEnough, "实配 As ≥ 计算 As", false,
+                            name + " = " + wholeOrDecimal(b.required) + " mm² 不为正，未选配钢筋，不满足"});
             break;
         }
     };
@@ -208,37 +208,38 @@ std::vector<BarCheck> barChecks(const MemberBars& bars)
         const SlabBars& s = *bars.slab;
         switch (s.fit) {
         case BarFit::Placed:
-            checks.push_back({"实配 As ≥ 计算 As", true,
-                              "每米板宽选用 " + barsText(s) + "，实配 " + barAreaText(s.area) + " mm² ≥ 计算 " +
-                                  wholeOrDecimal(s.required) + " mm²，满足"});
+            rows.push_back({&checks::bars::kAreaEnough, "实配 As ≥ 计算 As", true,
+                            "每米板宽选用 " + barsText(s) + "，实配 " + barAreaText(s.area) + " mm² ≥ 计算 " +
+                                wholeOrDecimal(s.required) + " mm²，满足"});
             break;
         case BarFit::CannotPlace:
-            checks.push_back({"钢筋无法布置", false,
-                              "每米板宽 As = " + wholeOrDecimal(s.required) +
-                                  " mm²：所设直径与间距均不够，钢筋无法布置，不满足；应加大板厚"});
+            rows.push_back({&checks::bars::kPlaceable, "钢筋无法布置", false,
+                            "每米板宽 As = " + wholeOrDecimal(s.required) +
+                                " mm²：所设直径与间距均不够，钢筋无法布置，不满足；应加大板厚"});
             break;
         case BarFit::NoRequirement:
-            checks.push_back({"实配 As ≥ 计算 As", false,
-                              "每米板宽 As = " + wholeOrDecimal(s.required) + " mm² 不为正，未选配钢筋，不满足"});
+            rows.push_back({&checks::bars::kAreaEnough, "实配 As ≥ 计算 As", false,
+                            "每米板宽 As = " + wholeOrDecimal(s.required) + " mm² 不为正，未选配钢筋，不满足"});
             break;
         }
     }
     if (bars.stirrups) {
         const Stirrups& s = *bars.stirrups;
         if (s.fit == BarFit::Placed && s.byDetailing)
-            checks.push_back({"箍筋", true, "箍筋按构造要求配置"});
+            rows.push_back({&checks::bars::kStirrupSpacing, "箍筋", true, "箍筋按构造要求配置"});
         else if (s.fit == BarFit::Placed)
-            checks.push_back({"实配 s ≤ 计算 s", true,
-                              "箍筋选用 " + barsText(s) + "（双肢），s = " + std::to_string(s.spacing) + " mm ≤ 计算 " +
-                                  std::to_string(s.computedSpacing) + " mm，满足"});
+            rows.push_back({&checks::bars::kStirrupSpacing, "实配 s ≤ 计算 s", true,
+                            "箍筋选用 " + barsText(s) + "（双肢），s = " + std::to_string(s.spacing) + " mm ≤ 计算 " +
+                                std::to_string(s.computedSpacing) + " mm，满足"});
         else if (s.fit == BarFit::CannotPlace)
-            checks.push_back({"钢筋无法布置", false,
-                              "计算箍筋间距 " + std::to_string(s.computedSpacing) +
-                                  " mm 不足 10 mm，钢筋无法布置，不满足；应加大截面"});
+            rows.push_back({&checks::bars::kPlaceable, "钢筋无法布置", false,
+                            "计算箍筋间距 " + std::to_string(s.computedSpacing) +
+                                " mm 不足 10 mm，钢筋无法布置，不满足；应加大截面"});
         else
-            checks.push_back({"实配 s ≤ 计算 s", false, "未得出箍筋间距，未选配箍筋，不满足"});
+            rows.push_back(
+                {&checks::bars::kStirrupSpacing, "实配 s ≤ 计算 s", false, "未得出箍筋间距，未选配箍筋，不满足"});
     }
-    return checks;
+    return rows;
 }
 
 std::vector<std::string> barSheetLines(const MemberBars& bars)

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "checks.h"
+
 namespace zentorra {
 
 // A bar of the series with its area as the usual tables print it.
@@ -130,7 +132,8 @@ std::string barAreaText(double area);
 
 // One check of a choice, as a row of the design checks: "实配 As ≥ 计算 As" or "钢筋无法布置".
 struct BarCheck {
-    std::string name; // "实配 As ≥ 计算 As"
+    const checks::Rule* rule = nullptr; // its row in the calculation's check table
+    std::string name;                   // "实配 As ≥ 计算 As"
     bool passes = false;
     std::string text; // "选用 4Φ22，As = 1520.4 mm² ≥ 1480 mm²，满足"
 };

@@ -213,9 +213,13 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
                     "");
     bool tooSmall = false;
     std::string test; // the sentence of the sheet, made only when one is recorded
+    checks::Outcomes outcomes;
+    outcomes.add(checks::judge(checks::shear::kShearPositive, shear.value(), 0.0));
+    outcomes.add(checks::judge(checks::shear::kLoadTypeDepth, effectiveDepth.value(), 0.0));
     switch (sectionClass) {
     case SectionClass::Ordinary:
         tooSmall = sectionRatio > 0.25;
+        outcomes.add(checks::judge(checks::shear::kOrdinarySection, sectionRatio.value(), 0.25));
         if (sheet)
             test = "V / (fc·b·h0) = " + n(sectionRatio) + (tooSmall ? " > 0.25" : " ≤ 0.25");
         break;
@@ -223,6 +227,7 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
         const Checked limitFactor = 14 - effectiveDepth / width;
         const Checked reduced = sectionRatio / limitFactor;
         tooSmall = reduced > 0.025;
+        outcomes.add(checks::judge(checks::shear::kIntermediateSection, reduced.value(), 0.025));
         if (sheet)
             test = "V / (fc·b·h0) / (14 − h0/b) = " + n(sectionRatio) + " / " + n(limitFactor) + " = " + n(reduced) +
                    (tooSmall ? " > 0.025" : " ≤ 0.025");
@@ -230,6 +235,7 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
     }
     case SectionClass::ThinWeb:
         tooSmall = sectionRatio > 0.2;
+        outcomes.add(checks::judge(checks::shear::kThinWebSection, sectionRatio.value(), 0.2));
         if (sheet)
             test = "V / (fc·b·h0) = " + n(sectionRatio) + (tooSmall ? " > 0.2" : " ≤ 0.2");
         break;
@@ -239,10 +245,13 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
     if (tooSmall) {
         // The engineer enlarges the section and computes again; every window stays open.
         tell(fields, kSectionTooSmall);
+        reportChecks(fields, outcomes.all());
         return;
     }
 
     const Checked capacity = Checked(state.Vcb) / kNewtonsPerKilonewton; // kN
+    outcomes.add(checks::chose(checks::shear::kStirrups, shear.value(), capacity.value(),
+                               shear > capacity ? "V > Vcb，按计算配置箍筋" : checks::shear::kNominalStirrups));
     if (shear > capacity) {
         if (sheet)
             sheet->branch("V = " + n(shear) + " kN > Vcb = " + n(capacity) + " kN，需按计算配置箍筋");
@@ -264,6 +273,8 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
     }
     showResult(fields, "ss", IntText(state.s));
     keep(state.stirrups, shear > capacity ? State::Outcome::Computed : State::Outcome::ByDetailing);
+    // Judged before the inputs are saved: a field the saving rejects does not undo the design.
+    reportChecks(fields, outcomes.all());
 
     // Saved field by field, so that a field its conversion rejects leaves the later ones as they were.
     keep(saved.b, readStrictInt16(fields, "b"));

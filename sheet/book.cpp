@@ -80,13 +80,13 @@ public:
             return failed(error);
         std::string out;
         appendHtmlHead(out, title);
-        out += "<section class=\"contents\">\n<h1>" + htmlEscape(title) + "</h1>\n<h2>目录</h2>\n";
+        out += "<section class=\"contents\">\n<h1>" + htmlEscape(title) + "</h1>\n";
+        out += "<p class=\"summary\">" + htmlEscape(verdictSummary(contents)) + "</p>\n<h2>目录</h2>\n";
         out += "<table>\n<tr><th>行号</th><th>构件</th><th>计算结果</th></tr>\n";
         for (const ContentsEntry& entry : contents) {
             const std::string row = std::to_string(entry.row);
             out += "<tr><td><a href=\"#row-" + row + "\">" + row + "</a></td><td>" + htmlEscape(entry.member) +
-                   "</td><td>" + (entry.fault.empty() ? std::string("完成") : "中止：" + htmlEscape(entry.fault)) +
-                   "</td></tr>\n";
+                   "</td><td>" + htmlEscape(contentsResult(entry)) + "</td></tr>\n";
             if (out.size() > (1u << 16) && !flush(out, error))
                 return false;
         }
@@ -208,6 +208,35 @@ MemberBars barsFromNumbers(const std::array<double, kBarNumbers>& in)
 
 } // namespace
 
+std::string contentsResult(const ContentsEntry& entry)
+{
+    switch (entry.verdict) {
+    case Verdict::Ok:
+        return "满足";
+    case Verdict::Fails:
+        return "不满足：" + entry.failedCheck;
+    case Verdict::None:
+        if (entry.fault.empty())
+            return "未验算";
+        break;
+    case Verdict::Faulted:
+        break;
+    }
+    return "中止：" + entry.fault;
+}
+
+std::string verdictSummary(const std::vector<ContentsEntry>& contents)
+{
+    std::size_t ok = 0;
+    std::size_t fails = 0;
+    for (const ContentsEntry& entry : contents) {
+        ok += entry.verdict == Verdict::Ok ? 1 : 0;
+        fails += entry.verdict == Verdict::Fails ? 1 : 0;
+    }
+    return "共 " + std::to_string(contents.size()) + " 个构件：满足 " + std::to_string(ok) + " 个，不满足 " +
+           std::to_string(fails) + " 个，中止 " + std::to_string(contents.size() - ok - fails) + " 个";
+}
+
 void writeSheet(std::string& out, const Sheet& sheet)
 {
     putSize(out, static_cast<std::uint32_t>(sheet.row));
@@ -225,6 +254,15 @@ void writeSheet(std::string& out, const Sheet& sheet)
         putSize(out, static_cast<std::uint32_t>(step.kind));
         for (const std::string* text :
              {&step.symbol, &step.formula, &step.substituted, &step.value, &step.unit, &step.note})
+            putText(out, *text);
+    }
+    putSize(out, sheet.judged ? 1 : 0);
+    putText(out, sheet.notChecked);
+    putSize(out, static_cast<std::uint32_t>(sheet.checks.size()));
+    for (const SheetCheck& check : sheet.checks) {
+        putSize(out, check.holds ? 1 : 0);
+        for (const std::string* text :
+             {&check.name, &check.words, &check.quantity, &check.relation, &check.limit, &check.branch, &check.advice})
             putText(out, *text);
     }
     putSize(out, sheet.section ? 1 : 0);
@@ -273,6 +311,22 @@ bool readSheet(std::FILE* in, Sheet& sheet)
             return false;
         step.kind = static_cast<SheetStep::Kind>(kind);
         for (std::string* text : {&step.symbol, &step.formula, &step.substituted, &step.value, &step.unit, &step.note})
+            if (!read.text(*text))
+                return false;
+    }
+    if (!read.size(n))
+        return false;
+    sheet.judged = n == 1;
+    if (!read.text(sheet.notChecked) || !read.size(n))
+        return false;
+    sheet.checks.resize(n);
+    for (SheetCheck& check : sheet.checks) {
+        std::uint32_t holds = 0;
+        if (!read.size(holds))
+            return false;
+        check.holds = holds == 1;
+        for (std::string* text :
+             {&check.name, &check.words, &check.quantity, &check.relation, &check.limit, &check.branch, &check.advice})
             if (!read.text(*text))
                 return false;
     }
@@ -328,7 +382,9 @@ bool BookWriter::add(const Sheet& sheet, std::string& error)
         error = std::string("cannot set the sheets aside in a temporary file: ") + std::strerror(errno);
         return false;
     }
-    contents_.push_back({sheet.row, sheet.member, sheet.fault, 0, format_->pagesOf(sheet)});
+    const SheetCheck* failed = firstFailure(sheet);
+    contents_.push_back({sheet.row, sheet.member, sheet.fault, verdictOf(sheet), failed ? failed->words : std::string(),
+                         0, format_->pagesOf(sheet)});
     return true;
 }
 

@@ -19,9 +19,16 @@ struct ContentsEntry {
     int row = 0;        // counted from 1
     std::string member; // the row's member name; may be empty
     std::string fault;  // the message of a row that stopped; empty when it completed
+    Verdict verdict = Verdict::None;
+    std::string failedCheck; // the words of its first failed check, for a row that fails
     int firstPage = 0;  // the page the sheet starts on, when the format has pages; else 0
     int pages = 0;      // the pages it takes
 };
+
+// The contents' column 计算结果 of a row: "满足", "不满足：<first failed check>", "中止：<fault>".
+std::string contentsResult(const ContentsEntry& entry);
+// The count at the front of a book: "满足 3 个，不满足 1 个，中止 2 个".
+std::string verdictSummary(const std::vector<ContentsEntry>& contents);
 
 // A format of books. The writer calls begin() once with the whole contents, sheet() once per row
 // in row order, then end(); it calls pagesOf() for every sheet as it arrives.

@@ -23,6 +23,8 @@ td.value { white-space: nowrap; }
 p.step { padding-left: 4mm; text-indent: -4mm; }
 p.branch, p.message { font-weight: bold; }
 p.fault { font-weight: bold; border: 0.3mm solid #000; padding: 2mm; }
+tr.fails td, p.verdict { font-weight: bold; }
+p.note { font-size: 9.5pt; margin-top: 2mm; }
 p.rules { font-size: 9pt; }
 figure { margin: 3mm 0; text-align: center; }
 figure svg { max-width: 100%; height: auto; }
@@ -162,12 +164,31 @@ void appendSheetHtml(std::string& out, const Sheet& sheet)
         appendQuantities(out, sheet.results);
     const std::vector<std::string> barLines =
         sheet.bars && sheet.fault.empty() ? barSheetLines(*sheet.bars) : std::vector<std::string>();
+    int sectionNumber = 4; // the number of the next section: the bars are numbered where there are any
     if (!barLines.empty()) {
-        out += "<h2>4 实配钢筋</h2>\n";
+        out += "<h2>" + std::to_string(sectionNumber++) + " 实配钢筋</h2>\n";
         for (const std::string& line : barLines)
             out += "<p class=\"step\">" + htmlEscape(line) + "</p>\n";
         out += "<p class=\"rules\">" + htmlEscape(barRulesText()) + "</p>\n";
     }
+
+    out += "<h2>" + std::to_string(sectionNumber) + " 验算</h2>\n";
+    if (sheet.checks.empty()) {
+        out += "<p>计算未完成，未作验算。</p>\n";
+    } else {
+        out += "<table>\n<tr><th>验算项目</th><th>计算值</th><th></th><th>限值</th><th>结果</th></tr>\n";
+        for (const SheetCheck& check : sheet.checks) {
+            out += std::string(check.holds ? "<tr>" : "<tr class=\"fails\">") + "<td>" + htmlEscape(check.words) +
+                   "</td><td>" + htmlEscape(check.quantity) + "</td><td>" + htmlEscape(check.relation) + "</td><td>" +
+                   htmlEscape(check.limit) + "</td><td>" + htmlEscape(checkResultWords(check)) + "</td></tr>\n";
+        }
+        out += "</table>\n";
+    }
+    if (!sheet.notChecked.empty())
+        out += "<p class=\"note\">" + htmlEscape(sheet.notChecked) + "</p>\n";
+
+    out += "<h2>" + std::to_string(sectionNumber + 1) + " 结论</h2>\n";
+    out += "<p class=\"verdict\">" + htmlEscape(conclusionText(sheet)) + "</p>\n";
     out += "</section>\n";
 }
 

@@ -295,12 +295,32 @@ void layOutSheet(Flow& flow, const Sheet& sheet)
     }
     const std::vector<std::string> barLines =
         sheet.bars && sheet.fault.empty() ? barSheetLines(*sheet.bars) : std::vector<std::string>();
+    int sectionNumber = 4; // the number of the next section: the bars are numbered where there are any
     if (!barLines.empty()) {
-        flow.paragraph(QStringLiteral("4 实配钢筋"), heading, Qt::AlignLeft, 0, 1.5);
+        flow.paragraph(QString::number(sectionNumber++) + QStringLiteral(" 实配钢筋"), heading, Qt::AlignLeft, 0, 1.5);
         for (const std::string& line : barLines)
             flow.paragraph(qs(line), body, Qt::AlignLeft, 2);
         flow.paragraph(qs(barRulesText()), sheetFont(9), Qt::AlignLeft, 2);
     }
+
+    flow.paragraph(QString::number(sectionNumber) + QStringLiteral(" 验算"), heading, Qt::AlignLeft, 0, 1.5);
+    if (sheet.checks.empty()) {
+        flow.paragraph(QStringLiteral("计算未完成，未作验算。"), body, Qt::AlignLeft, 2);
+    } else {
+        std::vector<QStringList> rows;
+        for (const SheetCheck& check : sheet.checks)
+            rows.push_back({qs(check.words), qs(check.quantity), qs(check.relation), qs(check.limit),
+                            qs(checkResultWords(check))});
+        flow.table({0.27, 0.3, 0.05, 0.2, 0.18},
+                   {QStringLiteral("验算项目"), QStringLiteral("计算值"), QString(), QStringLiteral("限值"),
+                    QStringLiteral("结果")},
+                   rows, sheetFont(9.5));
+    }
+    if (!sheet.notChecked.empty())
+        flow.paragraph(qs(sheet.notChecked), sheetFont(9.5), Qt::AlignLeft, 1);
+
+    flow.paragraph(QString::number(sectionNumber + 1) + QStringLiteral(" 结论"), heading, Qt::AlignLeft, 0, 1.5);
+    flow.paragraph(qs(conclusionText(sheet)), sheetFont(10.5, true), Qt::AlignLeft, 2);
 }
 
 // Contents lines are cut to one line each, so that their pages can be counted from the rows alone.
@@ -319,6 +339,8 @@ void layOutContents(Flow& flow, QPagedPaintDevice& device, const std::string& ti
     for (std::size_t first = 0; first < std::max<std::size_t>(contents.size(), 1); first += kContentsRowsPerPage) {
         flow.startDocumentPart();
         flow.paragraph(qs(title), sheetFont(16, true), Qt::AlignHCenter, 0, 2);
+        if (first == 0)
+            flow.paragraph(qs(verdictSummary(contents)), body, Qt::AlignHCenter, 0, 1);
         flow.paragraph(QStringLiteral("目录"), sheetFont(12.5, true), Qt::AlignHCenter, 0, 2);
         std::vector<QStringList> rows;
         const std::size_t last = std::min(contents.size(), first + kContentsRowsPerPage);
@@ -326,8 +348,7 @@ void layOutContents(Flow& flow, QPagedPaintDevice& device, const std::string& ti
         const double resultWidth = flow.mm(85);
         for (std::size_t i = first; i < last; ++i) {
             const ContentsEntry& entry = contents[i];
-            const QString result =
-                entry.fault.empty() ? QStringLiteral("完成") : QStringLiteral("中止：") + qs(entry.fault);
+            const QString result = qs(contentsResult(entry));
             rows.push_back({QString::number(entry.row),
                             metrics.elidedText(qs(entry.member), Qt::ElideRight, memberWidth),
                             metrics.elidedText(result, Qt::ElideRight, resultWidth),

@@ -141,6 +141,22 @@ void MemberFile::attach(Form& form)
             form_ = nullptr;
     });
     clean_ = inputCells();
+    // Later edits do not change what the results were calculated from.
+    lastCalculation_ = {};
+    connect(&form, &Form::sheetRecorded, this, [this] {
+        lastCalculation_ = resultsTable();
+        const Sheet& sheet = form_->sheets().sheet();
+        const Verdict verdict = verdictOf(sheet);
+        // After 提示, before the bars placed, as the batch orders its columns. A fault's message is
+        // in 提示 already.
+        std::vector<QString>& titles = lastCalculation_.titles;
+        const auto at = std::find(titles.begin(), titles.end(), QStringLiteral("提示"));
+        const std::ptrdiff_t column = at == titles.end() ? std::ssize(titles) : at - titles.begin() + 1;
+        titles.insert(titles.begin() + column, QStringLiteral("验算"));
+        lastCalculation_.values.insert(
+            lastCalculation_.values.begin() + column,
+            qs(verdict == Verdict::Faulted ? std::string(verdictWords(verdict)) : verdictLine(sheet)));
+    });
 }
 
 void MemberFile::forgetPicks()
@@ -471,7 +487,8 @@ ResultsTable MemberFile::resultsTable() const
 
 void MemberFile::copyResults() const
 {
-    QApplication::clipboard()->setMimeData(clipboardData(resultsTable()).release());
+    const bool calculated = form_ && form_->sheets().hasSheet() && !lastCalculation_.titles.empty();
+    QApplication::clipboard()->setMimeData(clipboardData(calculated ? lastCalculation_ : resultsTable()).release());
 }
 
 bool MemberFile::mayClose()

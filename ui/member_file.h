@@ -51,6 +51,8 @@ public:
 
     // Inputs and results as the window shows them, titles with units; a fault's message last.
     ResultsTable resultsTable() const;
+    // The table as the last calculation left the window, with its verdict; the window as it is
+    // when nothing has been calculated since it opened.
     void copyResults() const;
 
     // True when an input differs from the last save or opening (or from how the window opened).
@@ -82,6 +84,7 @@ private:
     qint64 onDiskSize_ = -1; // bytes
     QDateTime onDiskTime_;
     QByteArray onDiskHash_; // SHA-256
+    ResultsTable lastCalculation_; // taken when a calculation completes its sheet
 };
 
 } // namespace zentorra::ui

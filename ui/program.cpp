@@ -2,6 +2,7 @@
 
 #include <QMenuBar>
 
+#include "check_strip.h"
 #include "core/registry.h"
 #include "sheet_menu.h"
 #include "wired_window.h"
@@ -25,6 +26,7 @@ void CalcWindow::opened(Form& form)
     // The 计算书 menu joins the bar the member file has put above the client area.
     if (auto* bar = form.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
         addSheetMenu(*bar, form);
+    addCheckStrip(form, data_);
 }
 
 void CalcWindow::returnToMenu()

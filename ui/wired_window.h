@@ -5,6 +5,8 @@
 
 #include <QScopedValueRollback>
 
+#include "core/calc_fault.h"
+#include "core/sheet.h"
 #include "core/wiring.h"
 #include "program.h"
 
@@ -44,9 +46,9 @@ protected:
                 } else if (const wiring::BarsRule<Variables>* bars = wiring::findBarsRule(wiring_, control)) {
                     form.onClick(control, [this, &form, run = handler.run, bars] {
                         run(variables_, form, -1);
-                        // Reached only when the calculation completed: its sheet gets the bars placed.
-                        if (form.sheets().hasSheet())
-                            form.sheetRecorder()->sheet().bars = bars->choose(variables_, form);
+                        // Only a calculation that completed gets bars, whose checks join its own.
+                        if (form.sheets().hasSheet() && !FaultTrap::dropsEffects())
+                            recordBars(form.sheetRecorder()->sheet(), bars->choose(variables_, form));
                     });
                 } else {
                     form.onClick(control, [this, &form, run = handler.run] { run(variables_, form, -1); });

@@ -63,7 +63,7 @@ TEST(BatchProperties, RowsOfRandomCellsAreAnsweredAsWideAsTheHeader)
         CsvReader reader(written);
         std::size_t rows = 0;
         while (reader.next() == CsvReader::Status::Record) {
-            EXPECT_EQ(reader.size(), calc.inputs.size() + calc.outputs.size() + 1 + barColumns(calc.bars).size())
+            EXPECT_EQ(reader.size(), calc.inputs.size() + calc.outputs.size() + 3 + barColumns(calc.bars).size())
                 << calc.name << " row " << rows;
             ++rows;
         }

@@ -99,12 +99,12 @@ TEST_F(BatchSheets, TheMemberColumnIsCopiedAndNamesTheSheet)
                               "B-3,100,15,8,C25,X\n";
     const Answer answer = run({"slab", "-", "--sheets", book.string()}, table);
     ASSERT_EQ(answer.status, kExitDone) << answer.error;
-    EXPECT_EQ(answer.out, "member,h,a,m,C1,C2,y,r,x,fault,bars,bars-area\n"
-                          "B-1 <top>,120,20,10,C20,I,0.1,0.947,502,,Φ8@100,503.0\n"
-                          "B-2,150,35,80,C20,I,0.604,,,invalid-argument,,\n"
-                          "B-3,100,15,8,C25,X,,,,bad-input,,\n");
+    EXPECT_EQ(answer.out, "member,h,a,m,C1,C2,y,r,x,fault,verdict,failed-checks,bars,bars-area\n"
+                          "B-1 <top>,120,20,10,C20,I,0.1,0.947,502,,ok,,Φ8@100,503.0\n"
+                          "B-2,150,35,80,C20,I,0.604,,,invalid-argument,,,,\n"
+                          "B-3,100,15,8,C25,X,,,,bad-input,,,,\n");
     const std::string html = read(book);
-    EXPECT_NE(html.find("<td><a href=\"#row-1\">1</a></td><td>B-1 &lt;top&gt;</td><td>完成</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td><a href=\"#row-1\">1</a></td><td>B-1 &lt;top&gt;</td><td>满足</td>"), std::string::npos);
     EXPECT_NE(html.find("<td>B-2</td><td>中止：截面承载力不足（计算系数过大，无法开方），请加大截面或提高砼标号。"),
               std::string::npos);
     EXPECT_NE(html.find("<td>B-3</td><td>中止：表中列表或截面类型的单元格不对应任何选项"), std::string::npos);
@@ -165,7 +165,7 @@ TEST_F(BatchSheets, NoBookPathLosesAFileAndNoCutBookIsReportedAsWritten)
     const std::string batch = std::string("'") + ZENTORRA_BATCH + "' slab " + q(in) + " --sheets ";
     // A cap on the size of any file the program writes, as a full disk gives: room for the sheets
     // set aside, not for the book.
-    const std::string full = "trap '' XFSZ; ulimit -f 32; ";
+    const std::string full = "trap '' XFSZ; ulimit -f 48; ";
     struct Case {
         const char* what;
         std::string command; // standard error goes to err.txt

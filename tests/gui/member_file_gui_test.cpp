@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
@@ -335,8 +336,8 @@ TEST_F(MemberFileTest, CopiedResultsCarryUnitsAndTheFault)
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->text().toStdString(),
               "板的厚度 h (mm)\t保护层厚 a (mm)\t设计荷载值 M (kN·m)\t砼标号\t钢筋类别\tαs\tγs\t"
-              "配筋面积 As (mm²)\t提示\t实配钢筋（每米）\t实配面积 As (mm²/m)\n"
-              "120\t20\t10\tC20\tI\t0.1\t0.947\t502\t\tΦ8@100\t503.0\n");
+              "配筋面积 As (mm²)\t提示\t验算\t实配钢筋（每米）\t实配面积 As (mm²/m)\n"
+              "120\t20\t10\tC20\tI\t0.1\t0.947\t502\t\t满足\tΦ8@100\t503.0\n");
     const std::string html = data->html().toStdString();
     EXPECT_NE(html.find("<th>配筋面积 As (mm²)</th>"), std::string::npos) << html;
     EXPECT_NE(html.find("<td>502</td>"), std::string::npos) << html;
@@ -350,11 +351,26 @@ TEST_F(MemberFileTest, CopiedResultsCarryUnitsAndTheFault)
     press(form, "Ctrl+Shift+C");
     const QStringList rows = QApplication::clipboard()->mimeData()->text().split('\n');
     const QStringList values = rows.value(1).split('\t');
-    ASSERT_EQ(values.size(), 9);
+    ASSERT_EQ(values.size(), 10);
     EXPECT_EQ(values[0].toStdString(), "150");
     EXPECT_EQ(values[5].toStdString(), "0.604");
     EXPECT_EQ(values[6].toStdString(), "0.947");
     EXPECT_EQ(values[8].toStdString(), messages.back());
+    EXPECT_EQ(values[9].toStdString(), "计算中止");
+}
+
+// What is copied is the last calculation: a field edited after it does not enter the copy.
+TEST_F(MemberFileTest, CopiedResultsAreThoseOfTheLastCalculation)
+{
+    ui::Form& form = fillAndCalculate(windowCases()[0]);
+    type(form, "h", "300");
+    press(form, "Ctrl+Shift+C");
+    const QStringList values = QApplication::clipboard()->mimeData()->text().split('\n').value(1).split('\t');
+    ASSERT_EQ(values.size(), 12);
+    EXPECT_EQ(values[0].toStdString(), "120");
+    EXPECT_EQ(values[7].toStdString(), "502");
+    EXPECT_EQ(values[9].toStdString(), "满足");
+    EXPECT_EQ(values[10].toStdString(), "Φ8@100");
 }
 
 // A window never tied to a file behaves as its buttons say: its return button closes it and the
@@ -539,7 +555,9 @@ TEST_F(MemberFileTest, TheMenuBarMovesNoControl)
     auto* bar = form.findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     const int top = bar->height();
-    EXPECT_EQ(form.height(), (form.definition().clientHeight + 7) / 15 + top);
+    auto* strip = form.findChild<QStatusBar*>(QStringLiteral("checkStrip")); // below the client area
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(form.height(), (form.definition().clientHeight + 7) / 15 + top + strip->height());
     const QWidget* h = form.control("h");
     EXPECT_EQ(h->y() - top, (1320 + 7) / 15);
 }
