@@ -2,6 +2,12 @@
 
 // The one-way slab window: one strip 1000 mm wide, designed for a moment.
 
+// What the terse control names stand for, in the engineer's words:
+//   h   slab thickness h, mm          a   cover to the bar centres a, mm    m   design moment M, kN·m per metre
+//   C1  concrete grade (sets fc)      C2  steel grade (sets fy)
+//   y   moment coefficient αs         r   lever-arm coefficient γs          x   steel area As, mm² per metre
+//   计算 computes; Command1 (退出) closes the window.
+
 #include <array>
 
 #include "controls.h"

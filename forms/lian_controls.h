@@ -3,6 +3,15 @@
 // The rectangular beam window: section, covers and moment in; αs, γs, limit moment, steel areas
 // and ratios out, for load case one (compression steel to be found) and two (compression steel given).
 
+// What the terse control names stand for, in the engineer's words:
+//   h, b  section height and width, mm    ass  top cover a′, mm    asss  bottom cover a, mm
+//   m     design moment M, kN·m           at   given compression steel A′s (load case two), mm²
+//   C1    concrete grade (sets fc)        C2   steel grade (sets fy and f′y)
+//   a     moment coefficient αs           rs   lever-arm coefficient γs    mmax  limit moment Mmax, kN·m
+//   ag    compression steel A′s, mm²      asg  tension steel As, mm²       p     steel ratio ρ, %
+//   Label11  the design chosen (单/双筋, or x for load case two)           Label23  the greatest ratio ρmax
+//   gk1 computes load case one, Command1 load case two; Command3 clears; Command2 (退出) closes.
+
 #include <array>
 
 #include "controls.h"

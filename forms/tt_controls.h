@@ -2,6 +2,17 @@
 
 // The T-beam window: section inputs, flange width, section class and tension steel.
 
+// What the terse control names stand for, in the engineer's words:
+//   h, b   section height and web width, mm      hf  flange thickness h′f, mm    bf  flange width b′f, mm
+//   l      span l0, mm                           ass top cover a′, mm            asss bottom cover a, mm
+//   m      design moment M, kN·m                 Option1/Option2  T-beam or inverted-L beam
+//   C1     concrete grade (sets fc)              C2  steel grade (sets fy)
+//   ml     flange moment Mf, kN·m                t   the section's class
+//   a, rs  αs and γs                             mu1, mu2  the moments Mu1 (flange) and Mu2 (web), kN·m
+//   asg    tension steel As, mm²                 ag  the flange's share of the steel Asf, mm²
+//   Command1 works out the flange width, Command2 the steel; Command3 clears, Command4 restores the
+//   previous data, Command5 returns to the menu.
+
 #include <array>
 
 #include "controls.h"

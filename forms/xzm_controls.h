@@ -3,6 +3,15 @@
 // The inclined-section (shear) window: section, materials, shear force, load type and bent-up
 // bars in; section class and stirrup spacing out.
 
+// What the terse control names stand for, in the engineer's words:
+//   b, h   web width and section height, mm      hf  flange height h′f, mm       ass  cover a, mm
+//   t1/t2  rectangular or T-section              v   design shear force V, kN    tr   shear-span ratio λ
+//   asb    area of the bent-up bars Asb, mm²     a   bend-up angle α, degrees
+//   c1     concrete grade (sets fc, ft)          C2  bent-up bar grade (fyb)     C3  stirrup grade (fyv)
+//   c5     stirrup diameter (sets Asv, two legs) c4  whether the load is distributed (sets h0, Vcb)
+//   Label20  the section's class and verdict     ss  stirrup spacing s, mm
+//   js1 computes; Command1 clears, Command2 restores the previous data, Command3 returns to the menu.
+
 #include <array>
 
 #include "controls.h"
