@@ -169,8 +169,9 @@ void CheckStrip::setExtraLine(const QString& text)
     extra_->setVisible(!text.isEmpty());
     if (wasShown == !text.isEmpty())
         return;
-    // Measured against the one-line strip, since a hidden label's size hint lags behind.
-    const int height = oneLineHeight_ + (text.isEmpty() ? 0 : extra_->sizeHint().height());
+    // Measured against the one-line strip and the label's font, since a label's size hint lags
+    // behind while it is hidden; the status bar lays its widgets out a little below its top.
+    const int height = oneLineHeight_ + (text.isEmpty() ? 0 : extra_->fontMetrics().height() + 4);
     form_.setFixedSize(form_.width(), bar_->y() + height);
     bar_->setGeometry(0, bar_->y(), form_.width(), height);
 }
