@@ -109,6 +109,7 @@ public:
                     chosen = static_cast<int>(i);
             inputs.options.push_back(chosen);
         }
+        inputs.copied = copied_;
         return inputs;
     }
 
@@ -120,6 +121,7 @@ public:
             for (const wiring::Quantity& result : calculation.results)
                 fields_.setText(result.control, ui::findControl(def_, result.control)->text);
         fields_.clearPrinted();
+        copied_ = inputs.copied;
         for (std::size_t i = 0; i < data_.fields.size(); ++i)
             fields_.setText(data_.fields[i].control, inputs.fields[i]);
         for (std::size_t g = 0; g < data_.optionGroups.size(); ++g)
@@ -256,6 +258,7 @@ private:
     Fields fields_;
     SheetRecorder recorder_;
     std::vector<int> picks_; // per list of the window: the entry last picked, -1 for none
+    std::vector<std::pair<std::string, std::string>> copied_; // the member file's `member` column
 };
 
 template <typename Variables> class WiredSession final : public Session {
