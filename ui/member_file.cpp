@@ -14,10 +14,10 @@
 #include <QSettings>
 #include <algorithm>
 
-#include "cli/columns.h"
-#include "cli/member.h"
 #include "file_dialogs.h"
 #include "files/atomic_file.h"
+#include "table/columns.h"
+#include "table/member.h"
 #include "toolkit.h"
 
 namespace zentorra::ui {

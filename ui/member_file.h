@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/member.h"
 #include "core/wiring.h"
 #include "results_table.h"
+#include "table/member.h"
 
 class QMenu;
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cli/batch.h"
-#include "cli/encoding.h"
 #include "fixture.h"
+#include "table/encoding.h"
 
 namespace zentorra::batch {
 namespace {

@@ -14,8 +14,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "cli/csv.h"
 #include "gui_support.h"
+#include "table/csv.h"
 
 namespace zentorra::testing_gui {
 namespace {

@@ -25,15 +25,6 @@ std::string joinedNames(const std::vector<std::string_view>& names)
     return text;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::vector<std::string_view> optionCaptions(const ui::WindowDef& def, const wiring::OptionGroup& group)
 {
     std::vector<std::string_view> captions;
@@ -203,7 +194,7 @@ std::string readMemberFile(std::string_view bytes, const wiring::WindowData& win
     std::vector<std::string_view> names;
     std::vector<std::string_view> unknown;
     for (const std::string& cell : table.header) {
-        const std::string_view name = trimmed(cell);
+        const std::string_view name = trimBlanks(cell);
         if (std::find(names.begin(), names.end(), name) != names.end())
             return "列" + quoted(name) + "出现了两次";
         if (name != kCalcColumn && !copiedColumn(name) &&
@@ -228,7 +219,7 @@ std::string readMemberFile(std::string_view bytes, const wiring::WindowData& win
         const auto at = static_cast<std::size_t>(std::find(names.begin(), names.end(), column) - names.begin());
         return at < row.size() ? row[at] : kNoCell;
     };
-    const std::string_view calcCell = trimmed(cellOf(kCalcColumn));
+    const std::string_view calcCell = trimBlanks(cellOf(kCalcColumn));
     if (!calcCellFits(calc, calcCell))
         return findCalc(calcCell)
                    ? "它是另一个窗口的计算 " + quoted(calcCell) + " 的构件"
