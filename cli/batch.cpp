@@ -19,16 +19,16 @@
 #define ZENTORRA_BATCH_THREADS 1
 #endif
 
-#include "calc_column.h"
-#include "columns.h"
 #include "core/about.h"
 #include "core/calc_fault.h"
 #include "core/numeric.h"
-#include "encoding.h"
 #include "files/atomic_file.h"
 #include "io.h"
-#include "platform.h"
 #include "sheets.h"
+#include "table/calc_column.h"
+#include "table/columns.h"
+#include "table/encoding.h"
+#include "table/platform.h"
 
 namespace zentorra::batch {
 
@@ -60,15 +60,6 @@ std::string quotedName(std::string_view name)
             text += c;
     }
     return text + "\"";
-}
-
-std::string_view trimBlanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
 }
 
 std::string joined(std::span<const std::string_view> names, std::string_view separator)

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "calcs.h"
-#include "csv.h"
+#include "table/calcs.h"
+#include "table/csv.h"
 
 namespace zentorra::batch {
 

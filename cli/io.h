@@ -9,7 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "csv.h"
+#include "table/csv.h"
 
 namespace zentorra::batch {
 

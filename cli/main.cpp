@@ -6,8 +6,8 @@
 
 #include "batch.h"
 #include "io.h"
-#include "platform.h"
 #include "sheets.h"
+#include "table/platform.h"
 #ifdef ZENTORRA_PDF_BOOKS
 #include <QGuiApplication>
 #include <memory>

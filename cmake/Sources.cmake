@@ -18,4 +18,8 @@ set(ZENTORRA_CORE_SOURCES
 set(ZENTORRA_FILES_SOURCES files/atomic_file.cpp)
 # Calculation sheets: the sketch, HTML and books in plain C++, so the batch writes HTML without Qt.
 set(ZENTORRA_SHEET_SOURCES sheet/book.cpp sheet/html.cpp sheet/sketch.cpp)
-set(ZENTORRA_CLI_LIB_SOURCES cli/batch.cpp cli/calc_column.cpp cli/calcs.cpp cli/columns.cpp cli/encoding.cpp cli/lists.cpp cli/member.cpp cli/sheets.cpp)
+# Tables of members, shared by the batch, the windows and the page: CSV, encodings, list cells,
+# the calculations' columns and member files.
+set(ZENTORRA_TABLE_SOURCES table/calc_column.cpp table/calcs.cpp table/columns.cpp table/encoding.cpp table/lists.cpp
+                           table/member.cpp)
+set(ZENTORRA_CLI_LIB_SOURCES cli/batch.cpp cli/sheets.cpp)

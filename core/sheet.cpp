@@ -14,23 +14,13 @@ namespace zentorra {
 
 void nameQuantities(Sheet& sheet, const wiring::WindowData& window)
 {
-    const auto findQuantity = [&](std::string_view control) -> const wiring::Quantity* {
-        for (const wiring::Quantity& q : window.fields)
-            if (q.control == control)
-                return &q;
-        for (const wiring::Calculation& calculation : window.calculations)
-            for (const wiring::Quantity& q : calculation.results)
-                if (q.control == control)
-                    return &q;
-        return nullptr;
-    };
     for (auto* quantities : {&sheet.inputs, &sheet.results})
         for (SheetQuantity& q : *quantities) {
             if (q.control.empty())
                 continue;
             if (const wiring::ListInput* list = wiring::findList(window, q.control)) {
                 q.name = q.name.empty() ? std::string(list->label) : std::string(list->label) + " " + q.name;
-            } else if (const wiring::Quantity* known = findQuantity(q.control)) {
+            } else if (const wiring::Quantity* known = wiring::findQuantity(window, q.control)) {
                 q.name = known->label;
                 if (q.symbol.empty())
                     q.symbol = known->symbol;

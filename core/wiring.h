@@ -153,6 +153,19 @@ constexpr const ListInput* findList(const WindowData& data, std::string_view con
     return nullptr;
 }
 
+// The input or result of that control in the window, or nullptr.
+constexpr const Quantity* findQuantity(const WindowData& data, std::string_view control)
+{
+    for (const Quantity& field : data.fields)
+        if (field.control == control)
+            return &field;
+    for (const Calculation& calculation : data.calculations)
+        for (const Quantity& result : calculation.results)
+            if (result.control == control)
+                return &result;
+    return nullptr;
+}
+
 constexpr const OptionGroup* findOptionGroup(const WindowData& data, std::string_view column)
 {
     for (const OptionGroup& group : data.optionGroups)

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/csv.h"
+#include "table/csv.h"
 #include "fuzz_support.h"
 
 namespace zentorra::fuzz {

@@ -97,6 +97,13 @@ public:
         y_ += height + mm(spaceAfterMm);
     }
 
+    // `prefix` and as much of `text` as fits on the rest of one line, cut with an ellipsis.
+    QString oneLine(const QString& prefix, const QString& text, const QFont& font) const
+    {
+        const QFontMetricsF metrics(font, &device_);
+        return prefix + metrics.elidedText(text, Qt::ElideRight, width_ - metrics.horizontalAdvance(prefix));
+    }
+
     // A table with borders; `fractions` share the width among the columns. The header row is
     // repeated at the top of a page the table runs onto.
     void table(const std::vector<double>& fractions, const QStringList& header, const std::vector<QStringList>& rows,
@@ -258,8 +265,9 @@ void layOutSheet(Flow& flow, const Sheet& sheet)
     flow.paragraph(qs(sheet.title), sheetFont(16, true), Qt::AlignHCenter, 0, 2);
     if (sheet.row > 0) {
         QString line = QStringLiteral("第 %1 行").arg(sheet.row);
+        // A member named at any length keeps to its line, clear of the footer.
         if (!sheet.member.empty())
-            line += QStringLiteral("　构件：") + qs(sheet.member);
+            line = flow.oneLine(line + QStringLiteral("　构件："), qs(sheet.member).simplified(), body);
         flow.paragraph(line, body, Qt::AlignHCenter, 0, 0.5);
     }
     flow.paragraph(qs(sheet.program) + QStringLiteral("　") + qs(sheet.dateTime), body, Qt::AlignHCenter, 0, 0.5);

@@ -12,12 +12,16 @@
 #include <algorithm>
 
 #include "core/numeric.h"
-#include "toolkit.h"
 #include "version.h"
 
 namespace zentorra::ui {
 
 namespace {
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // Sets the program's window icon (the installed theme's, or from the build tree the same pictures
 // built into the program) after the first window has painted, then goes.
@@ -49,9 +53,9 @@ private:
 
 void setUpApplication(QApplication& application)
 {
-    const QString appId = qs(kAppId);
+    const QString appId = fromUtf8(kAppId);
     QApplication::setApplicationName(QStringLiteral("Zentorra"));
-    QApplication::setApplicationVersion(qs(kVersion));
+    QApplication::setApplicationVersion(fromUtf8(kVersion));
     QGuiApplication::setDesktopFileName(appId);
     // Looking the icon up in the theme takes as long as building the menu: it is set once the first
     // window is on the screen.
@@ -59,7 +63,7 @@ void setUpApplication(QApplication& application)
     installQtTranslations(application);
 
     const QLocale locale = QLocale::system();
-    setNumberSettings({utf8(locale.decimalPoint()), utf8(locale.groupSeparator())});
+    setNumberSettings({locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()});
 }
 
 bool installQtTranslations(QCoreApplication& application)

@@ -14,14 +14,10 @@
 #include <QSettings>
 #include <algorithm>
 
-#include "cli/calc_column.h"
-#include "cli/calcs.h"
-#include "cli/columns.h"
-#include "cli/csv.h"
-#include "cli/encoding.h"
-#include "cli/lists.h"
 #include "file_dialogs.h"
 #include "files/atomic_file.h"
+#include "table/columns.h"
+#include "table/member.h"
 #include "toolkit.h"
 
 namespace zentorra::ui {
@@ -36,86 +32,10 @@ QString named(const QString& path)
     return QStringLiteral("“%1”").arg(QFileInfo(path).fileName());
 }
 
-QString quotedCell(std::string_view cell)
-{
-    return QStringLiteral("“%1”").arg(qs(cell));
-}
-
-std::string joinedNames(const std::vector<std::string_view>& names)
-{
-    std::string text;
-    for (const std::string_view name : names)
-        text += (text.empty() ? "" : "、") + std::string(name);
-    return text;
-}
-
-// The captions of an option group's buttons, in order.
-std::vector<std::string_view> optionCaptions(const WindowDef& def, const wiring::OptionGroup& group)
-{
-    std::vector<std::string_view> captions;
-    for (const std::string_view option : group.options)
-        captions.push_back(findControl(def, option)->text);
-    return captions;
-}
-
-// The calculation of the window with the most results: its name goes in the calc column, and
-// every calculation of the window takes the row.
-std::string_view savedCalcName(const wiring::WindowData& window)
-{
-    const batch::Calc* chosen = nullptr;
-    for (const batch::Calc& calc : batch::calcs())
-        if (calc.window == window.window && (!chosen || calc.outputs.size() > chosen->outputs.size()))
-            chosen = &calc;
-    return chosen ? chosen->name : std::string_view();
-}
-
-// The file's rows, decoded: a header and the member.
-struct ReadTable {
-    std::vector<std::string> header;
-    std::vector<std::vector<std::string>> rows;
-};
-
-bool readTable(const QByteArray& bytes, ReadTable& table, QString& fault)
-{
-    batch::StringSource raw(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    batch::Utf16Source unicode(raw);
-    batch::DecodingSource decoded(unicode, batch::Encoding::Detect);
-    batch::CsvReader reader(decoded);
-    for (;;) {
-        const batch::CsvReader::Status status = reader.next();
-        if (decoded.reachedBadText()) {
-            fault = QStringLiteral("文字既不是 UTF-8 也不是 GBK（第 %1 行）").arg(decoded.badLine());
-            return false;
-        }
-        if (status == batch::CsvReader::Status::Error) {
-            fault = QStringLiteral("不是有效的 CSV 表格（第 %1 行）").arg(reader.line());
-            return false;
-        }
-        if (status == batch::CsvReader::Status::End)
-            return true;
-        std::vector<std::string> cells;
-        for (std::size_t i = 0; i < reader.size(); ++i)
-            cells.emplace_back(reader[i]);
-        if (table.header.empty())
-            table.header = std::move(cells);
-        else
-            table.rows.push_back(std::move(cells));
-    }
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 } // namespace
 
 MemberFile::MemberFile(const wiring::WindowData& window)
-    : window_(window), calcName_(savedCalcName(window)), picks_(window.lists.size(), -1)
+    : window_(window), calcName_(batch::memberCalcName(window)), picks_(window.lists.size(), -1)
 {
 }
 
@@ -140,7 +60,7 @@ void MemberFile::attach(Form& form)
         if (form_ == &form)
             form_ = nullptr;
     });
-    clean_ = inputCells();
+    clean_ = fileText();
     // Later edits do not change what the results were calculated from.
     lastCalculation_ = {};
     connect(&form, &Form::sheetRecorded, this, [this] {
@@ -195,63 +115,38 @@ void MemberFile::fillFileMenu(QMenu& menu)
     }
 }
 
-std::vector<std::string> MemberFile::inputCells() const
+batch::MemberInputs MemberFile::memberInputs() const
 {
-    std::vector<std::string> cells;
+    batch::MemberInputs inputs;
     if (!form_)
-        return cells;
+        return inputs;
     for (const wiring::Quantity& field : window_.fields)
-        cells.push_back(form_->text(field.control));
-    const WindowDef& def = form_->definition();
-    for (std::size_t k = 0; k < window_.lists.size(); ++k) {
-        const Control* list = findControl(def, window_.lists[k].control);
-        const int pick = picks_[k];
-        cells.push_back(pick >= 0 && static_cast<std::size_t>(pick) < list->entries.size()
-                            ? batch::foldListText(list->entries[static_cast<std::size_t>(pick)])
-                            : std::string());
-    }
+        inputs.fields.push_back(form_->text(field.control));
+    inputs.picks = picks_;
     for (const wiring::OptionGroup& group : window_.optionGroups) {
-        std::string chosen;
-        for (std::size_t i = 0; i < group.options.size(); ++i) {
-            if (!form_->isSelected(group.options[i]))
-                continue;
-            // A letter where the table has one ("T", "L"), else the caption.
-            chosen = findControl(def, group.options[i])->text;
-            for (const wiring::EntryAlias& alias : group.aliases)
-                if (alias.index == static_cast<int>(i))
-                    chosen = alias.text;
-        }
-        cells.push_back(chosen);
+        int chosen = -1;
+        for (std::size_t i = 0; i < group.options.size(); ++i)
+            if (form_->isSelected(group.options[i]))
+                chosen = static_cast<int>(i);
+        inputs.options.push_back(chosen);
     }
-    return cells;
+    inputs.copied = copied_;
+    return inputs;
 }
 
 std::string MemberFile::fileText() const
 {
-    batch::StringSink sink;
-    {
-        batch::CsvWriter writer(sink);
-        writer.raw("\xEF\xBB\xBF"); // spreadsheet programs read UTF-8 by it
-        writer.cell(batch::kCalcColumn);
-        for (const std::string_view column : batch::findCalc(calcName_)->inputs)
-            writer.cell(column);
-        writer.endRecord();
-        writer.cell(calcName_);
-        for (const std::string& cell : inputCells())
-            writer.cell(cell);
-        writer.endRecord();
-    }
-    return sink.text;
+    return form_ ? batch::memberFileText(window_, form_->definition(), memberInputs()) : std::string();
 }
 
 bool MemberFile::hasChanges() const
 {
-    return form_ && inputCells() != clean_;
+    return form_ && fileText() != clean_;
 }
 
 void MemberFile::setClean(const QString& path)
 {
-    clean_ = inputCells();
+    clean_ = fileText();
     path_ = path;
     remember(path);
 }
@@ -346,88 +241,30 @@ bool MemberFile::openFile(const QString& path)
                                                        : qs(reason));
     const QByteArray bytes(raw.data(), static_cast<qsizetype>(raw.size()));
 
-    ReadTable table;
-    QString fault;
-    if (!readTable(bytes, table, fault))
-        return refuse(fault);
-    if (table.header.empty())
-        return refuse(QStringLiteral("文件是空的"));
-    if (table.rows.empty())
-        return refuse(QStringLiteral("只有表头，没有构件的数据"));
-    if (table.rows.size() > 1)
-        return refuse(QStringLiteral("有 %1 行构件，窗口一次只能打开一行").arg(table.rows.size()));
-
-    // Every column of the window once, and `calc`; nothing else.
-    const batch::Calc& calc = *batch::findCalc(calcName_);
-    std::vector<std::string_view> names;
-    std::vector<std::string_view> unknown;
-    for (const std::string& cell : table.header) {
-        const std::string_view name = trimmed(cell);
-        if (std::find(names.begin(), names.end(), name) != names.end())
-            return refuse(QStringLiteral("列%1出现了两次").arg(quotedCell(name)));
-        if (name != batch::kCalcColumn && std::find(calc.inputs.begin(), calc.inputs.end(), name) == calc.inputs.end())
-            unknown.push_back(name);
-        names.push_back(name);
-    }
-    if (!unknown.empty())
-        return refuse(QStringLiteral("有本窗口没有的列：%1").arg(qs(joinedNames(unknown))));
-    std::vector<std::string_view> missing;
-    if (std::find(names.begin(), names.end(), batch::kCalcColumn) == names.end())
-        missing.push_back(batch::kCalcColumn);
-    for (const std::string_view input : calc.inputs)
-        if (std::find(names.begin(), names.end(), input) == names.end())
-            missing.push_back(input);
-    if (!missing.empty())
-        return refuse(QStringLiteral("缺少列：%1").arg(qs(joinedNames(missing))));
-
-    const std::vector<std::string>& row = table.rows.front();
-    const auto cellOf = [&](std::string_view column) -> const std::string& {
-        return row[static_cast<std::size_t>(std::find(names.begin(), names.end(), column) - names.begin())];
-    };
-    const std::string_view calcCell = trimmed(cellOf(batch::kCalcColumn));
-    if (!batch::calcCellFits(calc, calcCell)) {
-        const batch::Calc* other = batch::findCalc(calcCell);
-        return refuse(
-            other ? QStringLiteral("它是另一个窗口的计算 %1 的构件").arg(quotedCell(calcCell))
-                  : QStringLiteral("calc 列的%1不是本窗口的计算（应为 %2）").arg(quotedCell(calcCell), qs(calcName_)));
-    }
-
     const WindowDef& def = form_->definition();
-    std::vector<int> picks;
-    for (const wiring::ListInput& list : window_.lists) {
-        const Control* control = findControl(def, list.control);
-        const std::string& cell = cellOf(list.control);
-        const int pick = batch::ListMatcher(control->entries, list.aliases).match(cell);
-        if (pick == batch::ListMatcher::kNoMatch)
-            return refuse(QStringLiteral("%1列的%2不是列表中的一项").arg(quotedCell(list.control), quotedCell(cell)));
-        picks.push_back(pick);
-    }
-    std::vector<int> chosen;
-    for (const wiring::OptionGroup& group : window_.optionGroups) {
-        const std::vector<std::string_view> captions = optionCaptions(def, group);
-        const std::string& cell = cellOf(group.column);
-        const int option = batch::ListMatcher(captions, group.aliases).match(cell);
-        if (option == batch::ListMatcher::kNoMatch)
-            return refuse(QStringLiteral("%1列的%2不是可选的一项").arg(quotedCell(group.column), quotedCell(cell)));
-        chosen.push_back(option);
-    }
+    batch::MemberInputs read;
+    const std::string fault = batch::readMemberFile(raw, window_, def, read);
+    if (!fault.empty())
+        return refuse(qs(fault));
 
     // All of it is right: the window as opened, then what a user types, chooses and picks.
     for (const wiring::Calculation& calculation : window_.calculations)
         for (const wiring::Quantity& result : calculation.results)
             form_->setText(result.control, findControl(def, result.control)->text);
     form_->clearPrinted();
-    for (const wiring::Quantity& field : window_.fields)
-        form_->setText(field.control, cellOf(field.control));
+    for (std::size_t i = 0; i < window_.fields.size(); ++i)
+        form_->setText(window_.fields[i].control, read.fields[i]);
     for (std::size_t g = 0; g < window_.optionGroups.size(); ++g)
-        if (chosen[g] >= 0)
-            form_->setSelected(window_.optionGroups[g].options[static_cast<std::size_t>(chosen[g])], true);
+        if (read.options[g] >= 0)
+            form_->setSelected(window_.optionGroups[g].options[static_cast<std::size_t>(read.options[g])], true);
+    copied_ = std::move(read.copied);
     for (std::size_t k = 0; k < window_.lists.size() && form_; ++k) {
-        if (picks[k] < 0)
+        const int pick = read.picks[k];
+        if (pick < 0)
             continue;
         auto* list = qobject_cast<QComboBox*>(form_->control(window_.lists[k].control));
-        list->setCurrentIndex(picks[k]);
-        emit list->activated(picks[k]);
+        list->setCurrentIndex(pick);
+        emit list->activated(pick);
     }
     if (form_) {
         setClean(path);
@@ -501,7 +338,7 @@ bool MemberFile::mayClose()
     case SaveAnswer::Save:
         return save();
     case SaveAnswer::Discard:
-        clean_ = inputCells(); // asked once: closing the window or ending the program goes on
+        clean_ = fileText(); // asked once: closing the window or ending the program goes on
         return true;
     case SaveAnswer::Cancel:
         return false;

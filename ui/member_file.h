@@ -15,6 +15,7 @@
 
 #include "core/wiring.h"
 #include "results_table.h"
+#include "table/member.h"
 
 class QMenu;
 
@@ -65,7 +66,7 @@ public:
     QStringList recentFiles() const;
 
 private:
-    std::vector<std::string> inputCells() const;
+    batch::MemberInputs memberInputs() const;
     void fillFileMenu(QMenu& menu);
     void remember(const QString& path);
     void forget(const QString& path);
@@ -79,7 +80,8 @@ private:
     std::string_view calcName_; // written in the calc column
     Form* form_ = nullptr;
     std::vector<int> picks_; // per list of the window: the entry last picked, -1 for none
-    std::vector<std::string> clean_;
+    std::string clean_;      // the file's text at the last save or opening
+    std::vector<std::pair<std::string, std::string>> copied_; // columns kept for the batch (`member`)
     QString path_;
     qint64 onDiskSize_ = -1; // bytes
     QDateTime onDiskTime_;

@@ -7,10 +7,10 @@
 #include <QPalette>
 #include <QWidget>
 
-#include "cli/calc_column.h"
-#include "cli/calcs.h"
-#include "cli/csv.h"
-#include "cli/encoding.h"
+#include "table/calc_column.h"
+#include "table/calcs.h"
+#include "table/csv.h"
+#include "table/encoding.h"
 #include "toolkit.h"
 
 namespace zentorra::ui {

@@ -12,9 +12,6 @@
 
 #include "ban_controls.h"
 #include "cli/batch.h"
-#include "cli/columns.h"
-#include "cli/csv.h"
-#include "cli/member.h"
 #include "core/ban_wiring.h"
 #include "core/calc_fault.h"
 #include "core/lian_wiring.h"
@@ -23,6 +20,9 @@
 #include "core/xzm_wiring.h"
 #include "lian_controls.h"
 #include "sheet/html.h"
+#include "table/columns.h"
+#include "table/csv.h"
+#include "table/member.h"
 #include "tt_controls.h"
 #include "web/json.h"
 #include "xzm_controls.h"
@@ -109,6 +109,7 @@ public:
                     chosen = static_cast<int>(i);
             inputs.options.push_back(chosen);
         }
+        inputs.copied = copied_;
         return inputs;
     }
 
@@ -120,6 +121,7 @@ public:
             for (const wiring::Quantity& result : calculation.results)
                 fields_.setText(result.control, ui::findControl(def_, result.control)->text);
         fields_.clearPrinted();
+        copied_ = inputs.copied;
         for (std::size_t i = 0; i < data_.fields.size(); ++i)
             fields_.setText(data_.fields[i].control, inputs.fields[i]);
         for (std::size_t g = 0; g < data_.optionGroups.size(); ++g)
@@ -256,6 +258,7 @@ private:
     Fields fields_;
     SheetRecorder recorder_;
     std::vector<int> picks_; // per list of the window: the entry last picked, -1 for none
+    std::vector<std::pair<std::string, std::string>> copied_; // the member file's `member` column
 };
 
 template <typename Variables> class WiredSession final : public Session {

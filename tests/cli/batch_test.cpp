@@ -21,9 +21,9 @@
 #endif
 
 #include "cli/batch.h"
-#include "cli/encoding.h"
 #include "core/numeric.h"
 #include "fixture.h"
+#include "table/encoding.h"
 
 namespace zentorra::batch {
 namespace {

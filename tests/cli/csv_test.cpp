@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/csv.h"
 #include "fixture.h"
+#include "table/csv.h"
 
 namespace zentorra::batch {
 namespace {

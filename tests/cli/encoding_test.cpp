@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cli/batch.h"
-#include "cli/encoding.h"
 #include "fixture.h"
+#include "table/encoding.h"
 
 namespace zentorra::batch {
 namespace {
@@ -87,6 +87,23 @@ TEST_P(Gb18030Twins, AnswerAsTheirUtf8Original)
 INSTANTIATE_TEST_SUITE_P(EveryCalc, Gb18030Twins,
                          testing::Combine(testing::Values("slab", "beam", "beam-given", "flange", "tbeam", "shear"),
                                           testing::Values(Route::File, Route::Pipe)));
+
+// A short member table in GBK whose Chinese happens to be valid UTF-8 (水闸, 墙, 一, 十, 小闸台) is
+// read as GBK, not as Latin and Armenian letters: its answer is its UTF-8 original's.
+TEST(ShortGbkTables, AnswerAsTheirUtf8Original)
+{
+    if (!gb18030Available())
+        GTEST_SKIP() << kNoConverter;
+    const std::string original = fixture("members_slab.csv");
+    const CommandRun utf8 = runWith(Route::File, {"slab"}, original);
+    ASSERT_EQ(utf8.status, kExitDone) << utf8.error;
+    ASSERT_NE(utf8.output.find("小闸台"), std::string::npos);
+    for (const Route route : {Route::File, Route::Pipe}) {
+        const CommandRun run = runWith(route, {"slab"}, fixture("members_slab.gbk.csv"));
+        EXPECT_EQ(run.status, kExitDone) << run.error;
+        EXPECT_EQ(run.output, withBom(utf8.output));
+    }
+}
 
 // A table saved as "Unicode text" (UTF-16 with its byte-order mark, either byte order) answers as
 // its UTF-8 original; a lone surrogate is refused, not misread. GB2312 names GB18030.
@@ -165,6 +182,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "m\n\xC4\xA3\xD6\xB0\xCA\xC7\n",
                    0,
                    withBom("m,y,r,x,fault,verdict,failed-checks,bars,bars-area\n模职是,,,,type-mismatch,,,,\n")},
+        // 水闸 in GBK (CB AE D5 A2) is valid UTF-8 too, as ˮբ; Škoda, αs, ² and Łódź are UTF-8 text.
+        DecodeCase{"short GBK that is valid UTF-8",
+                   {"slab"},
+                   "m\n\xCB\xAE\xD5\xA2\n",
+                   0,
+                   withBom("m,y,r,x,fault,verdict,failed-checks,bars,bars-area\n水闸,,,,type-mismatch,,,,\n")},
+        DecodeCase{
+            "UTF-8 of other scripts stays UTF-8",
+            {"slab"},
+            "m\nŠkoda\nαs\nm²\nŁódź\n",
+            0,
+            "m,y,r,x,fault,verdict,failed-checks,bars,bars-area\nŠkoda,,,,type-mismatch,,,,\nαs,,,,type-mismatch,,,,\n"
+            "m²,,,,type-mismatch,,,,\nŁódź,,,,type-mismatch,,,,\n",
+            "",
+            false},
         DecodeCase{"a mark of UTF-8 settles it",
                    {"slab"},
                    "\xEF\xBB\xBFm\n1\n\xCA\xC7\n",

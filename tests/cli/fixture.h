@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/csv.h"
+#include "table/csv.h"
 
 namespace zentorra::batch {
 

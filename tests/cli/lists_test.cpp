@@ -5,9 +5,9 @@
 
 #include <array>
 
-#include "cli/lists.h"
 #include "ban_controls.h"
 #include "lian_controls.h"
+#include "table/lists.h"
 #include "tt_controls.h"
 #include "xzm_controls.h"
 

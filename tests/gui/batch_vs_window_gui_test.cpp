@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <map>
 
-#include "cli/calcs.h"
-#include "cli/csv.h"
 #include "core/wiring.h"
 #include "gui_support.h"
+#include "table/calcs.h"
+#include "table/csv.h"
 
 namespace zentorra::testing_gui {
 namespace {

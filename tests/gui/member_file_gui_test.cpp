@@ -15,8 +15,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "cli/csv.h"
 #include "gui_support.h"
+#include "table/csv.h"
 
 namespace zentorra::testing_gui {
 namespace {
@@ -287,6 +287,33 @@ TEST_F(MemberFileTest, AHandWrittenGbkRowOpens)
     EXPECT_TRUE(form.isSelected("t1"));
     click(form, "js1");
     EXPECT_EQ(form.text("ss"), "204");
+}
+
+// The batch's `member` column names the member: the window opens a row that has it, wherever it
+// stands, and writes it back as it was, so that a member saved here keeps its name in the book.
+TEST_F(MemberFileTest, TheMemberColumnIsKeptThroughOpenAndSave)
+{
+    open("单向板", "ban");
+    const QString path = file("named.csv");
+    const std::string text = "\xEF\xBB\xBF"
+                             "calc,member,h,a,m,C1,C2\n"
+                             "slab,\"底板 B-1, 第二跨\",120,20,10,C20,I\n";
+    writeAll(path, text);
+    ASSERT_TRUE(member("ban").openFile(path)) << messages.front();
+    EXPECT_FALSE(member("ban").hasChanges());
+    EXPECT_EQ(member("ban").fileText(), text);
+    ASSERT_TRUE(member("ban").save());
+    EXPECT_EQ(readAll(path), text);
+
+    // At the end of the header it comes first after calc; a file without it loses the last one's.
+    writeAll(path, "calc,h,a,m,C1,C2, member\nslab,120,20,10,C20,I,墙\n");
+    ASSERT_TRUE(member("ban").openFile(path)) << messages.front();
+    EXPECT_EQ(member("ban").fileText(), "\xEF\xBB\xBF"
+                                        "calc, member,h,a,m,C1,C2\nslab,墙,120,20,10,C20,I\n");
+    writeAll(path, "calc,h,a,m,C1,C2\nslab,120,20,10,C20,I\n");
+    ASSERT_TRUE(member("ban").openFile(path)) << messages.front();
+    EXPECT_EQ(member("ban").fileText(), "\xEF\xBB\xBF"
+                                        "calc,h,a,m,C1,C2\nslab,120,20,10,C20,I\n");
 }
 
 // A save that cannot finish (a disk that is full, a folder that is not there or is a file) says

@@ -149,6 +149,36 @@ TEST_F(PdfTest, ALongSheetRunsOverNumberedPages)
     EXPECT_TRUE(holds(text, "受拉钢筋面积"));
 }
 
+// A member's name of any length, Chinese or one unbroken Latin word, is cut to its one line: the
+// sheet keeps its pages and its footer.
+TEST_F(PdfTest, AVeryLongMemberNameIsShortenedToItsLine)
+{
+    Sheet sheet = doublyReinforcedBeam();
+    sheet.row = 7;
+    const std::filesystem::path shortPath = dir_ / "short.pdf";
+    std::string error;
+    sheet.member = "B1";
+    ASSERT_TRUE(writeSheetPdf(sheet, QString::fromStdString(shortPath.string()), error)) << error;
+    const std::string pages = run(toolBeside("pdfinfo"), "", shortPath);
+    for (const std::string& name : {std::string(3000, 'W'), [] {
+                                        std::string chinese;
+                                        for (int i = 0; i < 1500; ++i)
+                                            chinese += "闸墩";
+                                        return chinese;
+                                    }()}) {
+        sheet.member = name;
+        const std::filesystem::path path = dir_ / "long-name.pdf";
+        ASSERT_TRUE(writeSheetPdf(sheet, QString::fromStdString(path.string()), error)) << error;
+        const std::string info = run(toolBeside("pdfinfo"), "", path);
+        EXPECT_EQ(info.substr(info.find("Pages:")).substr(0, 20), pages.substr(pages.find("Pages:")).substr(0, 20));
+        const std::string text = pdfText(path);
+        EXPECT_TRUE(holds(text, "第 7 行") && holds(text, "构件：" + name.substr(0, 12))) << text.substr(0, 400);
+        EXPECT_TRUE(holds(text, "…"));
+        EXPECT_FALSE(holds(text, name.substr(0, 600)));
+        EXPECT_TRUE(holds(text, "第 1 页"));
+    }
+}
+
 TEST_F(PdfTest, ABookHasItsContentsFirstWithPagesMembersAndFaults)
 {
     const std::filesystem::path path = dir_ / "book.pdf";

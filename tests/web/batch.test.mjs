@@ -44,6 +44,12 @@ test('a table by a relative path and on standard input', () => {
   assertSameRun(['beam', '-'], { input: fs.readFileSync(path.join(fixtures, 'batch_beam.csv')) });
 });
 
+test('a short GBK table that is valid UTF-8 too, from a file and a pipe', () => {
+  const table = path.join(fixtures, 'members_slab.gbk.csv');
+  assert.ok(assertSameRun(['slab', table]).stdout.toString().includes('小闸台'));
+  assertSameRun(['slab'], { input: fs.readFileSync(table) });
+});
+
 test('the options that make sense on one thread', () => {
   assertSameRun(['-j', '1', 'slab', path.join(fixtures, 'batch_slab.csv')]);
   assertSameRun(['--encoding', 'gb18030', 'flange', path.join(fixtures, 'batch_flange.gb18030.csv')]);

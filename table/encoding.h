@@ -7,7 +7,8 @@
 // How the encoding is told when none is forced: the bytes up to the first one above ASCII are the
 // same in both encodings. From that byte on, the first 64 KiB decide: any sequence in them that
 // UTF-8 does not allow makes the table GB18030, otherwise it is UTF-8 (a byte-order mark of UTF-8
-// settles it at once). Real Chinese text in GB18030 breaks the rules of UTF-8 within a few
+// settles it at once) unless its text is no plausible text as UTF-8 while GB18030 reads Chinese
+// characters from it, as short GBK tables are. Real Chinese text in GB18030 breaks the rules of UTF-8 within a few
 // characters, so the window is ample; a table that turns invalid after it is refused with its line
 // named, like any table that is neither, and `--encoding gb18030` reads it. A source that can be
 // read twice (a file) is looked at first and read again from its start; one that cannot (a pipe)
@@ -55,6 +56,8 @@ public:
     bool plainAscii() const { return !sawNonAscii_; }
 
 private:
+    // Valid UTF-8 all through the window: UTF-8, unless it reads as Chinese in GBK instead.
+    void decideValidUtf8();
     void decide(Encoding encoding)
     {
         decided_ = true;
@@ -68,6 +71,7 @@ private:
     std::size_t examined_ = 0;     // bytes checked from the first byte above ASCII on
     std::size_t fed_ = 0;
     std::string carry_; // a sequence cut off at the end of the last piece
+    std::string seen_;  // the valid UTF-8 examined so far
 };
 
 // The length of the longest start of `bytes` made of whole GB18030 characters by their byte

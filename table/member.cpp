@@ -25,15 +25,6 @@ std::string joinedNames(const std::vector<std::string_view>& names)
     return text;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::vector<std::string_view> optionCaptions(const ui::WindowDef& def, const wiring::OptionGroup& group)
 {
     std::vector<std::string_view> captions;
@@ -50,7 +41,8 @@ struct ReadTable {
 std::string readTable(std::string_view bytes, ReadTable& table)
 {
     StringSource raw(bytes);
-    DecodingSource decoded(raw, Encoding::Detect);
+    Utf16Source unicode(raw);
+    DecodingSource decoded(unicode, Encoding::Detect);
     CsvReader reader(decoded);
     for (;;) {
         const CsvReader::Status status = reader.next();
@@ -126,6 +118,11 @@ std::string htmlRow(const std::vector<std::string>& cells, std::string_view tag)
 
 } // namespace
 
+bool copiedColumn(std::string_view name)
+{
+    return name == kMemberColumn;
+}
+
 std::string_view memberCalcName(const wiring::WindowData& window)
 {
     const Calc* chosen = nullptr;
@@ -143,10 +140,14 @@ std::string memberFileText(const wiring::WindowData& window, const ui::WindowDef
         CsvWriter writer(sink);
         writer.raw("\xEF\xBB\xBF"); // spreadsheet programs read UTF-8 by it
         writer.cell(kCalcColumn);
+        for (const auto& [column, cell] : inputs.copied)
+            writer.cell(column);
         for (const std::string_view column : findCalc(calcName)->inputs)
             writer.cell(column);
         writer.endRecord();
         writer.cell(calcName);
+        for (const auto& [column, cell] : inputs.copied)
+            writer.cell(cell);
         for (const std::string& text : inputs.fields)
             writer.cell(text);
         for (std::size_t k = 0; k < window.lists.size(); ++k) {
@@ -187,16 +188,17 @@ std::string readMemberFile(std::string_view bytes, const wiring::WindowData& win
     if (table.rows.size() > 1)
         return "有 " + std::to_string(table.rows.size()) + " 行构件，窗口一次只能打开一行";
 
-    // Every column of the window once, and `calc`; nothing else.
+    // Every column of the window once, `calc`, and what the batch copies through; nothing else.
     const std::string_view calcName = memberCalcName(window);
     const Calc& calc = *findCalc(calcName);
     std::vector<std::string_view> names;
     std::vector<std::string_view> unknown;
     for (const std::string& cell : table.header) {
-        const std::string_view name = trimmed(cell);
+        const std::string_view name = trimBlanks(cell);
         if (std::find(names.begin(), names.end(), name) != names.end())
             return "列" + quoted(name) + "出现了两次";
-        if (name != kCalcColumn && std::find(calc.inputs.begin(), calc.inputs.end(), name) == calc.inputs.end())
+        if (name != kCalcColumn && !copiedColumn(name) &&
+            std::find(calc.inputs.begin(), calc.inputs.end(), name) == calc.inputs.end())
             unknown.push_back(name);
         names.push_back(name);
     }
@@ -217,13 +219,16 @@ std::string readMemberFile(std::string_view bytes, const wiring::WindowData& win
         const auto at = static_cast<std::size_t>(std::find(names.begin(), names.end(), column) - names.begin());
         return at < row.size() ? row[at] : kNoCell;
     };
-    const std::string_view calcCell = trimmed(cellOf(kCalcColumn));
+    const std::string_view calcCell = trimBlanks(cellOf(kCalcColumn));
     if (!calcCellFits(calc, calcCell))
         return findCalc(calcCell)
                    ? "它是另一个窗口的计算 " + quoted(calcCell) + " 的构件"
                    : "calc 列的" + quoted(calcCell) + "不是本窗口的计算（应为 " + std::string(calcName) + "）";
 
     MemberInputs read;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (copiedColumn(names[i]))
+            read.copied.emplace_back(table.header[i], i < row.size() ? row[i] : std::string());
     for (const wiring::Quantity& field : window.fields)
         read.fields.push_back(cellOf(field.control));
     for (const wiring::ListInput& list : window.lists) {

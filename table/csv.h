@@ -796,4 +796,15 @@ private:
     bool ok_ = true;
 };
 
+// A cell without the spaces and tabs around it, as a header names a column or a calc cell its
+// calculation.
+constexpr std::string_view trimBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
 } // namespace zentorra::batch

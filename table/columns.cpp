@@ -24,7 +24,7 @@ std::string describeOutput(const wiring::WindowData* window, std::string_view co
         return "the lines printed on the window, joined by line ends (text)";
     if (column == "message")
         return "the texts of the message boxes shown, joined by line ends (text)";
-    const wiring::Quantity* quantity = window ? findQuantity(*window, column) : nullptr;
+    const wiring::Quantity* quantity = window ? wiring::findQuantity(*window, column) : nullptr;
     if (!quantity)
         return "(text)";
     std::string text(quantity->symbol);
@@ -40,18 +40,6 @@ std::string describeOutput(const wiring::WindowData* window, std::string_view co
 }
 
 } // namespace
-
-const wiring::Quantity* findQuantity(const wiring::WindowData& window, std::string_view control)
-{
-    for (const wiring::Quantity& field : window.fields)
-        if (field.control == control)
-            return &field;
-    for (const wiring::Calculation& calculation : window.calculations)
-        for (const wiring::Quantity& result : calculation.results)
-            if (result.control == control)
-                return &result;
-    return nullptr;
-}
 
 std::string columnHeading(const wiring::Quantity& quantity)
 {
@@ -76,7 +64,7 @@ std::string describeColumns(const Calc& calc, std::string_view indent)
     std::string text = std::string(indent) + "in:  ";
     std::size_t lineWidth = text.size();
     for (std::size_t i = 0; i < calc.inputs.size(); ++i) {
-        const wiring::Quantity* quantity = window ? findQuantity(*window, calc.inputs[i]) : nullptr;
+        const wiring::Quantity* quantity = window ? wiring::findQuantity(*window, calc.inputs[i]) : nullptr;
         std::string item(calc.inputs[i]);
         if (quantity && !quantity->unit.empty())
             item += " (" + std::string(quantity->unit) + ")";

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/wiring.h"
@@ -20,7 +21,13 @@ struct MemberInputs {
     std::vector<std::string> fields; // per field: its text
     std::vector<int> picks;          // per list: the entry last picked, -1 for none
     std::vector<int> options;        // per option group: the option chosen, -1 for none
+    // The columns the batch copies through to its answer (`member`), as the file names them, with
+    // their cells: the window shows none of them, and a save writes them back as they were.
+    std::vector<std::pair<std::string, std::string>> copied;
 };
+
+// Whether the batch copies this column through unread.
+bool copiedColumn(std::string_view name);
 
 // The calculation of the window with the most results: its name goes in the calc column.
 std::string_view memberCalcName(const wiring::WindowData& window);

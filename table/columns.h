@@ -11,9 +11,6 @@
 
 namespace zentorra::batch {
 
-// The input or result of that control in the window, or nullptr.
-const wiring::Quantity* findQuantity(const wiring::WindowData& window, std::string_view control);
-
 // "板的厚度 h (mm)", "αs", "As (mm²)": the label, the symbol and the unit, the label left out where
 // it only spells the symbol in Latin letters ("as" for αs).
 std::string columnHeading(const wiring::Quantity& quantity);

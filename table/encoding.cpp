@@ -141,6 +141,61 @@ std::size_t validUtf8Prefix(std::string_view bytes, bool& invalid)
     return badAt;
 }
 
+namespace {
+
+// Whether valid UTF-8 text is more likely a GBK table that happens to be valid UTF-8: short
+// Chinese text in GBK often is (水闸 reads as ˮբ, 墙 as ǽ, 小 as С). Its UTF-8 reading then shows
+// only letters of scripts no table here holds (Latin extensions, IPA, Cyrillic, Armenian, Hebrew,
+// Arabic; U+0100-036F and U+0400-07FF), none beside a Latin letter as in a name like Škoda, and
+// nothing a Chinese table does hold (CJK, Greek, ° or ²); and its GB18030 reading is whole and
+// has Chinese characters. The byte structure alone decides, so the browser edition, which has no
+// detector of its own, decides the same.
+bool chineseMisreadAsUtf8(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    const auto latinLetter = [](unsigned char b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); };
+    std::size_t rare = 0;
+    for (std::size_t at = 0; at < size;) {
+        const std::size_t length = p[at] < 0x80 ? 1 : p[at] < 0xE0 ? 2 : p[at] < 0xF0 ? 3 : 4;
+        if (length > 1) {
+            char32_t code = p[at] & (0xFF >> (length + 1));
+            for (std::size_t k = 1; k < length && at + k < size; ++k)
+                code = (code << 6) | (p[at + k] & 0x3F);
+            if (!((code >= 0x100 && code < 0x370) || (code >= 0x400 && code < 0x800)))
+                return false; // text a table holds
+            if ((at > 0 && latinLetter(p[at - 1])) || (at + length < size && latinLetter(p[at + length])))
+                return false; // a letter of a Latin word
+            ++rare;
+        }
+        at += length;
+    }
+    if (rare == 0)
+        return false;
+    bool invalid = false;
+    if (wholeGb18030Prefix(text, invalid) != size)
+        return false;
+    // GB2312's and GBK's Chinese characters: leads 81-A0 and B0-F7, and AA-AF with a low trail.
+    for (std::size_t at = 0; at < size;) {
+        if (p[at] < 0x80) {
+            ++at;
+            continue;
+        }
+        if (at + 1 < size && p[at + 1] >= 0x30 && p[at + 1] <= 0x39) {
+            at += 4;
+            continue;
+        }
+        const unsigned char lead = p[at], trail = p[at + 1];
+        if ((lead >= 0x81 && lead <= 0xA0) || (lead >= 0xB0 && lead <= 0xF7) ||
+            (lead >= 0xAA && lead <= 0xAF && trail < 0xA1))
+            return true;
+        at += 2;
+    }
+    return false;
+}
+
+} // namespace
+
 void EncodingSniffer::feed(std::string_view bytes)
 {
     if (decided_ || bytes.empty())
@@ -169,15 +224,26 @@ void EncodingSniffer::feed(std::string_view bytes)
         return;
     }
     examined_ += valid;
+    seen_.append(bytes.substr(0, valid));
     carry_.assign(bytes.substr(valid));
     if (examined_ >= kWindowBytes)
-        decide(Encoding::Utf8);
+        decideValidUtf8();
 }
 
 void EncodingSniffer::finish()
 {
-    if (!decided_)
-        decide(carry_.empty() ? Encoding::Utf8 : Encoding::Gb18030);
+    if (decided_)
+        return;
+    if (carry_.empty())
+        decideValidUtf8();
+    else
+        decide(Encoding::Gb18030);
+}
+
+void EncodingSniffer::decideValidUtf8()
+{
+    decide(chineseMisreadAsUtf8(seen_) ? Encoding::Gb18030 : Encoding::Utf8);
+    seen_ = std::string();
 }
 
 std::size_t wholeGb18030Prefix(std::string_view bytes, bool& invalid)
