@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "core/lian_wiring.h"
 #include "core/sheet.h"
 #include "core/tt_wiring.h"
+#include "core/xzm.h"
 #include "core/xzm_wiring.h"
 #include "lian_controls.h"
 #include "sheet/html.h"
@@ -41,10 +43,21 @@ enum RaiseResult : int {
     kNoSuchWindow = 8,
 };
 
+// Working values a list pick computes from other inputs, which later edits of those inputs leave
+// behind until the list is picked again (the shear window's h0 and Vcb), as the desktop's strip
+// watches them.
+struct CarriedInputs {
+    std::string_view pick;
+    std::span<const std::string_view> sources;
+    std::string_view warning;
+};
+constexpr CarriedInputs kShearLoadType{"c4", xzm::kLoadTypeSources, xzm::kLoadTypeStale};
+
 class Session {
 public:
     Session(const ui::WindowDef& def, const wiring::WindowData& data)
-        : def_(def), data_(data), fields_(def.controls), picks_(data.lists.size(), -1)
+        : def_(def), data_(data), fields_(def.controls), picks_(data.lists.size(), -1),
+          carried_(data.window == "xzm" ? &kShearLoadType : nullptr)
     {
         fields_.setSheetRecorder(&recorder_);
     }
@@ -59,6 +72,9 @@ public:
     int open()
     {
         fields_.open();
+        calculated_ = false;
+        stale_ = false;
+        pickedWith_.clear();
         // A window with a Load handler sets its working values back to 0 there: the picks of an
         // earlier opening no longer count.
         if (hasLoad())
@@ -78,8 +94,16 @@ public:
         const std::string faultText = fault ? faultMessage(*fault, def_) : std::string();
         if (event == wiring::Event::Click && listIndex >= 0)
             for (std::size_t k = 0; k < data_.lists.size(); ++k)
-                if (data_.lists[k].control == control)
+                if (data_.lists[k].control == control) {
                     picks_[k] = listIndex;
+                    // Picking the entry shown again recomputes what the pick sets.
+                    stale_ = calculated_;
+                    if (carried_ && carried_->pick == control) {
+                        pickedWith_.clear();
+                        for (const std::string_view source : carried_->sources)
+                            pickedWith_[std::string(source)] = fields_.text(source);
+                    }
+                }
         if (!faultText.empty())
             fields_.message(faultText);
         int result = (failed ? kFocusBack : 0) | (toMenu ? kToMenu : 0);
@@ -91,6 +115,8 @@ public:
                 runTrapped([&] { placeBars(control, recorder_.sheet()); });
             nameQuantities(recorder_.sheet(), data_);
             result |= kSheetChanged;
+            calculated_ = true;
+            stale_ = false;
         }
         return result;
     }
@@ -120,6 +146,7 @@ public:
             for (const wiring::Quantity& result : calculation.results)
                 fields_.setText(result.control, ui::findControl(def_, result.control)->text);
         fields_.clearPrinted();
+        stale_ = calculated_;
         for (std::size_t i = 0; i < data_.fields.size(); ++i)
             fields_.setText(data_.fields[i].control, inputs.fields[i]);
         for (std::size_t g = 0; g < data_.optionGroups.size(); ++g)
@@ -183,6 +210,98 @@ public:
                 add({}, std::string(titles[i].title), cells[i]);
         }
         return table;
+    }
+
+    // What the user typed or chose, from the page: a change of an input leaves the results on
+    // screen those of the last calculation.
+    void typed(std::string_view control, std::string_view text)
+    {
+        if (fields_.text(control) != text && isInput(control))
+            stale_ = calculated_;
+        fields_.setText(control, text);
+    }
+    void chose(std::string_view option, bool selected)
+    {
+        if (fields_.isSelected(option) != selected && isInput(option))
+            stale_ = calculated_;
+        fields_.setSelected(option, selected);
+    }
+
+    // The check strip: {"verdict":"满足"|"不满足：…"|"计算中止：…"|"","fails":bool,"bars":"…",
+    // "warning":"…","hint":"…","title":"…","columns":[…],"rows":[{"cells":[…],"holds":bool}],
+    // "notes":[…]}; verdict, bars, rows and notes empty until a calculation ran since the window opened.
+    std::string checksJson() const
+    {
+        const bool shown = calculated_ && recorder_.hasSheet();
+        const Sheet& sheet = recorder_.sheet();
+        std::string out = "{";
+        const auto key = [&](std::string_view name) {
+            if (out.size() > 1)
+                out += ',';
+            appendJsonKey(out, name);
+        };
+        const auto strings = [&](std::string_view name, const auto& items) {
+            key(name);
+            out += '[';
+            bool first = true;
+            for (const auto& item : items) {
+                if (!first)
+                    out += ',';
+                first = false;
+                appendJsonString(out, item);
+            }
+            out += ']';
+        };
+        key("verdict");
+        appendJsonString(out, shown ? verdictLine(sheet) : std::string());
+        key("fails");
+        out += shown && verdictOf(sheet) != Verdict::Ok ? "true" : "false";
+        key("bars");
+        appendJsonString(out, shown && sheet.bars && sheet.fault.empty() ? barsSummary(*sheet.bars) : std::string());
+        std::vector<std::string_view> warnings;
+        if (stale_)
+            warnings.push_back(kInputsChangedWarning);
+        for (const auto& [source, text] : pickedWith_)
+            if (fields_.text(source) != text) {
+                warnings.push_back(carried_->warning);
+                break;
+            }
+        std::string warning;
+        for (const std::string_view w : warnings)
+            warning += (warning.empty() ? "" : "；") + std::string(w);
+        key("warning");
+        appendJsonString(out, warning);
+        key("hint");
+        appendJsonString(out, kCheckStripHint);
+        key("title");
+        appendJsonString(out, "验算 — " + sheet.title);
+        strings("columns", kCheckTableColumns);
+        key("rows");
+        out += '[';
+        if (shown)
+            for (std::size_t i = 0; i < sheet.checks.size(); ++i) {
+                const SheetCheck& check = sheet.checks[i];
+                out += i > 0 ? ",{" : "{";
+                appendJsonKey(out, "cells");
+                out += '[';
+                const std::string cells[] = {check.words, check.quantity, check.relation, check.limit,
+                                             checkResultWords(check)};
+                for (std::size_t c = 0; c < std::size(cells); ++c) {
+                    if (c > 0)
+                        out += ',';
+                    appendJsonString(out, cells[c]);
+                }
+                out += "],";
+                appendJsonKey(out, "holds");
+                out += check.holds ? "true}" : "false}";
+            }
+        out += ']';
+        const std::vector<std::string> notes =
+            shown ? std::vector<std::string>{sheet.notChecked, "结论：" + conclusionText(sheet)}
+                  : std::vector<std::string>{};
+        strings("notes", notes);
+        out += '}';
+        return out;
     }
 
 protected:
@@ -253,9 +372,27 @@ public:
     }
 
 private:
+    bool isInput(std::string_view control) const
+    {
+        for (const wiring::Quantity& field : data_.fields)
+            if (field.control == control)
+                return true;
+        for (const wiring::ListInput& list : data_.lists)
+            if (list.control == control)
+                return true;
+        for (const wiring::OptionGroup& group : data_.optionGroups)
+            if (std::find(group.options.begin(), group.options.end(), control) != group.options.end())
+                return true;
+        return false;
+    }
+
     Fields fields_;
     SheetRecorder recorder_;
     std::vector<int> picks_; // per list of the window: the entry last picked, -1 for none
+    const CarriedInputs* carried_;
+    bool calculated_ = false;                                    // a calculation ran since the window opened
+    bool stale_ = false;                                         // an input changed since then
+    std::map<std::string, std::string, std::less<>> pickedWith_; // the carried sources' texts at the last pick
 };
 
 template <typename Variables> class WiredSession final : public Session {
@@ -368,13 +505,13 @@ ZT_EXPORT(zt_open) int zt_open(const char* window)
 ZT_EXPORT(zt_set_text) void zt_set_text(const char* window, const char* control, const char* text)
 {
     if (Session* s = session(window))
-        s->fields().setText(control, text);
+        s->typed(control, text);
 }
 
 ZT_EXPORT(zt_set_selected) void zt_set_selected(const char* window, const char* option, int selected)
 {
     if (Session* s = session(window))
-        s->fields().setSelected(option, selected != 0);
+        s->chose(option, selected != 0);
 }
 
 // event: 0 Load, 1 Click (a list's pick with its entry's index), 2 LostFocus. The RaiseResult flags.
@@ -392,6 +529,13 @@ ZT_EXPORT(zt_state) const char* zt_state(const char* window)
 {
     Session* s = session(window);
     return give(s ? s->stateJson() : std::string("null"));
+}
+
+// The window's check strip and its full check table (Session::checksJson).
+ZT_EXPORT(zt_checks) const char* zt_checks(const char* window)
+{
+    Session* s = session(window);
+    return give(s ? s->checksJson() : std::string("null"));
 }
 
 // The sheet of the last calculation run on the window, as one HTML file; empty when none ran.

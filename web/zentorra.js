@@ -450,6 +450,7 @@ const Zentorra = (() => {
       const messages = this.show();
       for (const text of messages) await messageBox(text);
       if (result & kSheetChanged) this.panel.dataset.sheet = 'ready';
+      if (this.strip) this.strip.refresh();
       if (result & kToMenu) this.close();
       return result;
     }
@@ -467,16 +468,100 @@ const Zentorra = (() => {
     }
   }
 
+  // Below a calculation window's controls, as on the desktop: the verdict of its last calculation
+  // with the first failed check, the bars placed, and a warning once an input has changed since.
+  // Every word comes from the core (zt_checks); a click opens the full check table.
+  class CheckStrip {
+    constructor(form) {
+      this.form = form;
+      const strip = document.createElement('footer');
+      strip.className = 'checks';
+      const first = document.createElement('div');
+      this.verdict = document.createElement('span');
+      this.verdict.className = 'verdict';
+      this.warning = document.createElement('span');
+      this.warning.className = 'warning';
+      first.append(this.verdict, this.warning);
+      this.bars = document.createElement('div');
+      this.bars.className = 'bars';
+      strip.append(first, this.bars);
+      strip.addEventListener('click', () => this.showTable());
+      this.element = strip;
+      form.client.after(strip);
+      // What the user types or chooses reaches the core at once, which judges whether it is a change.
+      const changed = () => {
+        form.sync();
+        this.refresh();
+      };
+      form.client.addEventListener('input', changed);
+      form.client.addEventListener('change', changed);
+    }
+
+    state() {
+      return JSON.parse(readString(call('zt_checks', this.form.def.name)));
+    }
+
+    refresh() {
+      const state = this.state();
+      this.element.title = state.hint;
+      this.verdict.textContent = state.verdict;
+      this.element.classList.toggle('fails', state.fails);
+      this.warning.textContent = state.warning;
+      this.warning.title = state.warning;
+      this.bars.textContent = state.bars;
+      this.bars.hidden = !state.bars;
+    }
+
+    // The full check table, modal as the page's message boxes are; nothing when nothing was calculated.
+    showTable() {
+      const state = this.state();
+      if (!state.verdict) return null;
+      const dialog = document.createElement('dialog');
+      dialog.className = 'checks';
+      const title = document.createElement('div');
+      title.className = 'title';
+      title.textContent = state.title;
+      const table = document.createElement('table');
+      const head = table.insertRow();
+      for (const text of state.columns) {
+        const th = document.createElement('th');
+        th.textContent = text;
+        head.append(th);
+      }
+      for (const row of state.rows) {
+        const tr = table.insertRow();
+        if (!row.holds) tr.className = 'fails';
+        for (const text of row.cells) tr.insertCell().textContent = text;
+      }
+      const notes = state.notes.map((text) => {
+        const p = document.createElement('p');
+        p.textContent = text;
+        return p;
+      });
+      const close = document.createElement('button');
+      close.textContent = '关闭';
+      close.addEventListener('click', () => dialog.close());
+      dialog.append(title, table, ...notes, close);
+      dialog.addEventListener('close', () => dialog.remove());
+      document.body.append(dialog);
+      dialog.showModal();
+      close.focus();
+      return dialog;
+    }
+  }
+
   // The calculation window of that name: built afresh when closed, raising Load; brought to front.
   async function openWindow(name) {
     let form = open.get(name);
     if (!form) {
       form = new Form(tables.windows[name], tables.wiring[name].handlers);
       addWindowBar(form);
+      form.strip = new CheckStrip(form);
       desk().append(form.panel);
       open.set(name, form);
       call('zt_open', name);
       for (const text of form.show()) await messageBox(text);
+      form.strip.refresh();
       form.focusFirst();
     }
     form.panel.style.zIndex = ++topZ;
@@ -529,6 +614,7 @@ const Zentorra = (() => {
     const flags = core.zt_member_flags();
     for (const text of form.show()) await messageBox(text);
     if (flags & kSheetChanged) form.panel.dataset.sheet = 'ready';
+    form.strip.refresh();
   }
 
   function saveMember(form) {
