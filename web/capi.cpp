@@ -471,6 +471,17 @@ std::string& batchError()
     return text;
 }
 
+int runBatch(std::span<const std::string_view> args, const char* table, int length)
+{
+    batch::StringSink output;
+    batch::StringSource input(std::string_view(table, static_cast<std::size_t>(length)));
+    std::string error;
+    const int status = batch::runCommand(args, input, output, error);
+    answer() = std::move(output.text);
+    batchError() = std::move(error);
+    return status;
+}
+
 const char* give(std::string text)
 {
     answer() = std::move(text);
@@ -551,14 +562,16 @@ ZT_EXPORT(zt_sheet_html) const char* zt_sheet_html(const char* window)
 // its exit status; the answer, or the one-line reason, from zt_batch_answer and zt_batch_error.
 ZT_EXPORT(zt_batch) int zt_batch(const char* calc, const char* table, int length)
 {
-    batch::StringSink output;
     const std::string_view args[] = {calc};
-    batch::StringSource input(std::string_view(table, static_cast<std::size_t>(length)));
-    std::string error;
-    const int status = batch::runCommand(args, input, output, error);
-    answer() = std::move(output.text);
-    batchError() = std::move(error);
-    return status;
+    return runBatch(args, table, length);
+}
+
+// zt_batch with its book, as `zentorra-batch CALC --sheets /book.html` writes it: the batch worker
+// holds the folder "/" in memory and reads the book from there.
+ZT_EXPORT(zt_batch_book) int zt_batch_book(const char* calc, const char* table, int length)
+{
+    const std::string_view args[] = {calc, "--sheets", "/book.html"};
+    return runBatch(args, table, length);
 }
 
 ZT_EXPORT(zt_batch_answer) const char* zt_batch_answer()

@@ -292,7 +292,18 @@ test('the batch page answers a table, UTF-8 or GB18030, as the batch command doe
       .then((r) => r.arrayBuffer()).then((b) => [...new Uint8Array(b)])`));
     const expected = fs.readFileSync(path.join(fixtures, `batch_${calc}.expected.csv`));
     assert.ok(answer.equals(byteOrderMark ? Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), expected]) : expected), table);
+    // The book beside it is the batch command's, but for the time each sheet was made.
+    const book = await page.evaluate(`fetch(document.querySelector('#batch a.book').href).then((r) => r.text())`);
+    const dir = fs.mkdtempSync(path.join(process.env.TMPDIR ?? '/tmp', 'zentorra-web-'));
+    execFileSync(process.env.ZENTORRA_BATCH, [calc, path.join(fixtures, table), '--sheets', path.join(dir, 'book.html')]);
+    const timeless = (html) => html.replace(/\d{4}-\d\d-\d\d \d\d:\d\d/g, 'TIME');
+    assert.equal(timeless(book), timeless(fs.readFileSync(path.join(dir, 'book.html'), 'utf8')), table);
+    fs.rmSync(dir, { recursive: true });
+    // The rows done, as the worker reported them: one a sheet of the book.
+    const rows = book.match(/<section class="sheet/g).length;
+    assert.match(await page.evaluate(`document.querySelector('#batch .status').textContent`), new RegExp(`^完成 ${rows} 行`));
   }
+  assert.match(await page.evaluate(`document.querySelector('#batch a.book').download`), /-计算书\.html$/);
 });
 
 test('the batch page names what makes a table unusable', async () => {
