@@ -5,6 +5,7 @@
 // SheetRecorder while it runs, when its Fields offer one; the renderers lay the recorded Sheet out
 // as HTML or PDF. Nothing here formats a number: the calculation passes the texts it wrote or read.
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -122,6 +123,13 @@ const SheetCheck* firstFailure(const Sheet& sheet);
 std::string verdictLine(const Sheet& sheet);
 // The conclusion as one paragraph: "满足", "不满足：<words>，<advice>；…", "计算中止：<fault>".
 std::string conclusionText(const Sheet& sheet);
+
+// What a window's check strip says once an input changed after its last calculation, the hint
+// it gives, and the columns of the full check table a click on it opens. Every front end shows
+// these words.
+inline constexpr std::string_view kInputsChangedWarning = "输入已改动，结果为上次计算";
+inline constexpr std::string_view kCheckStripHint = "单击查看全部验算";
+inline constexpr std::array<std::string_view, 5> kCheckTableColumns{"验算项目", "计算值", "", "限值", "结果"};
 
 // Gives every input and result recorded by control its label, symbol and unit from the window's
 // wiring; a pick's entry follows the list's label ("砼标号 C20").

@@ -22,8 +22,6 @@ namespace zentorra::ui {
 
 namespace {
 
-const QString kInputsChanged = QStringLiteral("输入已改动，结果为上次计算");
-
 const CarriedInputs kShearLoadType{"c4", xzm::kLoadTypeSources, xzm::kLoadTypeStale};
 
 } // namespace
@@ -34,7 +32,7 @@ CheckStrip::CheckStrip(Form& form, const wiring::WindowData& window, const Carri
     bar_ = new QStatusBar(&form);
     bar_->setObjectName(QStringLiteral("checkStrip"));
     bar_->setSizeGripEnabled(false);
-    bar_->setToolTip(QStringLiteral("单击查看全部验算"));
+    bar_->setToolTip(qs(kCheckStripHint));
     auto* lines = new QWidget(bar_);
     auto* layout = new QVBoxLayout(lines);
     layout->setContentsMargins(2, 0, 2, 0);
@@ -134,7 +132,7 @@ QString CheckStrip::warningText() const
 {
     QStringList warnings;
     if (stale_)
-        warnings << kInputsChanged;
+        warnings << qs(kInputsChangedWarning);
     if (carried_ && !pickedWith_.empty()) {
         for (const auto& [source, text] : pickedWith_)
             if (textOf(source) != text) {
@@ -187,8 +185,10 @@ QDialog* CheckStrip::showCheckTable()
     dialog->setWindowTitle(QStringLiteral("验算 — ") + qs(sheet.title));
     auto* layout = new QVBoxLayout(dialog);
     auto* table = new QTableWidget(static_cast<int>(sheet.checks.size()), 5, dialog);
-    table->setHorizontalHeaderLabels({QStringLiteral("验算项目"), QStringLiteral("计算值"), QString(),
-                                      QStringLiteral("限值"), QStringLiteral("结果")});
+    QStringList headings;
+    for (const std::string_view heading : kCheckTableColumns)
+        headings << qs(heading);
+    table->setHorizontalHeaderLabels(headings);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
     for (int row = 0; row < table->rowCount(); ++row) {

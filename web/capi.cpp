@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/lian_wiring.h"
 #include "core/sheet.h"
 #include "core/tt_wiring.h"
+#include "core/xzm.h"
 #include "core/xzm_wiring.h"
 #include "lian_controls.h"
 #include "sheet/html.h"
@@ -41,10 +43,21 @@ enum RaiseResult : int {
     kNoSuchWindow = 8,
 };
 
+// Working values a list pick computes from other inputs, which later edits of those inputs leave
+// behind until the list is picked again (the shear window's h0 and Vcb), as the desktop's strip
+// watches them.
+struct CarriedInputs {
+    std::string_view pick;
+    std::span<const std::string_view> sources;
+    std::string_view warning;
+};
+constexpr CarriedInputs kShearLoadType{"c4", xzm::kLoadTypeSources, xzm::kLoadTypeStale};
+
 class Session {
 public:
     Session(const ui::WindowDef& def, const wiring::WindowData& data)
-        : def_(def), data_(data), fields_(def.controls), picks_(data.lists.size(), -1)
+        : def_(def), data_(data), fields_(def.controls), picks_(data.lists.size(), -1),
+          carried_(data.window == "xzm" ? &kShearLoadType : nullptr)
     {
         fields_.setSheetRecorder(&recorder_);
     }
@@ -59,6 +72,9 @@ public:
     int open()
     {
         fields_.open();
+        calculated_ = false;
+        stale_ = false;
+        pickedWith_.clear();
         // A window with a Load handler sets its working values back to 0 there: the picks of an
         // earlier opening no longer count.
         if (hasLoad())
@@ -78,8 +94,16 @@ public:
         const std::string faultText = fault ? faultMessage(*fault, def_) : std::string();
         if (event == wiring::Event::Click && listIndex >= 0)
             for (std::size_t k = 0; k < data_.lists.size(); ++k)
-                if (data_.lists[k].control == control)
+                if (data_.lists[k].control == control) {
                     picks_[k] = listIndex;
+                    // Picking the entry shown again recomputes what the pick sets.
+                    stale_ = calculated_;
+                    if (carried_ && carried_->pick == control) {
+                        pickedWith_.clear();
+                        for (const std::string_view source : carried_->sources)
+                            pickedWith_[std::string(source)] = fields_.text(source);
+                    }
+                }
         if (!faultText.empty())
             fields_.message(faultText);
         int result = (failed ? kFocusBack : 0) | (toMenu ? kToMenu : 0);
@@ -91,6 +115,8 @@ public:
                 runTrapped([&] { placeBars(control, recorder_.sheet()); });
             nameQuantities(recorder_.sheet(), data_);
             result |= kSheetChanged;
+            calculated_ = true;
+            stale_ = false;
         }
         return result;
     }
@@ -122,6 +148,7 @@ public:
                 fields_.setText(result.control, ui::findControl(def_, result.control)->text);
         fields_.clearPrinted();
         copied_ = inputs.copied;
+        stale_ = calculated_;
         for (std::size_t i = 0; i < data_.fields.size(); ++i)
             fields_.setText(data_.fields[i].control, inputs.fields[i]);
         for (std::size_t g = 0; g < data_.optionGroups.size(); ++g)
@@ -185,6 +212,98 @@ public:
                 add({}, std::string(titles[i].title), cells[i]);
         }
         return table;
+    }
+
+    // What the user typed or chose, from the page: a change of an input leaves the results on
+    // screen those of the last calculation.
+    void typed(std::string_view control, std::string_view text)
+    {
+        if (fields_.text(control) != text && isInput(control))
+            stale_ = calculated_;
+        fields_.setText(control, text);
+    }
+    void chose(std::string_view option, bool selected)
+    {
+        if (fields_.isSelected(option) != selected && isInput(option))
+            stale_ = calculated_;
+        fields_.setSelected(option, selected);
+    }
+
+    // The check strip: {"verdict":"满足"|"不满足：…"|"计算中止：…"|"","fails":bool,"bars":"…",
+    // "warning":"…","hint":"…","title":"…","columns":[…],"rows":[{"cells":[…],"holds":bool}],
+    // "notes":[…]}; verdict, bars, rows and notes empty until a calculation ran since the window opened.
+    std::string checksJson() const
+    {
+        const bool shown = calculated_ && recorder_.hasSheet();
+        const Sheet& sheet = recorder_.sheet();
+        std::string out = "{";
+        const auto key = [&](std::string_view name) {
+            if (out.size() > 1)
+                out += ',';
+            appendJsonKey(out, name);
+        };
+        const auto strings = [&](std::string_view name, const auto& items) {
+            key(name);
+            out += '[';
+            bool first = true;
+            for (const auto& item : items) {
+                if (!first)
+                    out += ',';
+                first = false;
+                appendJsonString(out, item);
+            }
+            out += ']';
+        };
+        key("verdict");
+        appendJsonString(out, shown ? verdictLine(sheet) : std::string());
+        key("fails");
+        out += shown && verdictOf(sheet) != Verdict::Ok ? "true" : "false";
+        key("bars");
+        appendJsonString(out, shown && sheet.bars && sheet.fault.empty() ? barsSummary(*sheet.bars) : std::string());
+        std::vector<std::string_view> warnings;
+        if (stale_)
+            warnings.push_back(kInputsChangedWarning);
+        for (const auto& [source, text] : pickedWith_)
+            if (fields_.text(source) != text) {
+                warnings.push_back(carried_->warning);
+                break;
+            }
+        std::string warning;
+        for (const std::string_view w : warnings)
+            warning += (warning.empty() ? "" : "；") + std::string(w);
+        key("warning");
+        appendJsonString(out, warning);
+        key("hint");
+        appendJsonString(out, kCheckStripHint);
+        key("title");
+        appendJsonString(out, "验算 — " + sheet.title);
+        strings("columns", kCheckTableColumns);
+        key("rows");
+        out += '[';
+        if (shown)
+            for (std::size_t i = 0; i < sheet.checks.size(); ++i) {
+                const SheetCheck& check = sheet.checks[i];
+                out += i > 0 ? ",{" : "{";
+                appendJsonKey(out, "cells");
+                out += '[';
+                const std::string cells[] = {check.words, check.quantity, check.relation, check.limit,
+                                             checkResultWords(check)};
+                for (std::size_t c = 0; c < std::size(cells); ++c) {
+                    if (c > 0)
+                        out += ',';
+                    appendJsonString(out, cells[c]);
+                }
+                out += "],";
+                appendJsonKey(out, "holds");
+                out += check.holds ? "true}" : "false}";
+            }
+        out += ']';
+        const std::vector<std::string> notes =
+            shown ? std::vector<std::string>{sheet.notChecked, "结论：" + conclusionText(sheet)}
+                  : std::vector<std::string>{};
+        strings("notes", notes);
+        out += '}';
+        return out;
     }
 
 protected:
@@ -255,10 +374,28 @@ public:
     }
 
 private:
+    bool isInput(std::string_view control) const
+    {
+        for (const wiring::Quantity& field : data_.fields)
+            if (field.control == control)
+                return true;
+        for (const wiring::ListInput& list : data_.lists)
+            if (list.control == control)
+                return true;
+        for (const wiring::OptionGroup& group : data_.optionGroups)
+            if (std::find(group.options.begin(), group.options.end(), control) != group.options.end())
+                return true;
+        return false;
+    }
+
     Fields fields_;
     SheetRecorder recorder_;
     std::vector<int> picks_; // per list of the window: the entry last picked, -1 for none
     std::vector<std::pair<std::string, std::string>> copied_; // the member file's `member` column
+    const CarriedInputs* carried_;
+    bool calculated_ = false;                                    // a calculation ran since the window opened
+    bool stale_ = false;                                         // an input changed since then
+    std::map<std::string, std::string, std::less<>> pickedWith_; // the carried sources' texts at the last pick
 };
 
 template <typename Variables> class WiredSession final : public Session {
@@ -337,6 +474,17 @@ std::string& batchError()
     return text;
 }
 
+int runBatch(std::span<const std::string_view> args, const char* table, int length)
+{
+    batch::StringSink output;
+    batch::StringSource input(std::string_view(table, static_cast<std::size_t>(length)));
+    std::string error;
+    const int status = batch::runCommand(args, input, output, error);
+    answer() = std::move(output.text);
+    batchError() = std::move(error);
+    return status;
+}
+
 const char* give(std::string text)
 {
     answer() = std::move(text);
@@ -371,13 +519,13 @@ ZT_EXPORT(zt_open) int zt_open(const char* window)
 ZT_EXPORT(zt_set_text) void zt_set_text(const char* window, const char* control, const char* text)
 {
     if (Session* s = session(window))
-        s->fields().setText(control, text);
+        s->typed(control, text);
 }
 
 ZT_EXPORT(zt_set_selected) void zt_set_selected(const char* window, const char* option, int selected)
 {
     if (Session* s = session(window))
-        s->fields().setSelected(option, selected != 0);
+        s->chose(option, selected != 0);
 }
 
 // event: 0 Load, 1 Click (a list's pick with its entry's index), 2 LostFocus. The RaiseResult flags.
@@ -397,6 +545,13 @@ ZT_EXPORT(zt_state) const char* zt_state(const char* window)
     return give(s ? s->stateJson() : std::string("null"));
 }
 
+// The window's check strip and its full check table (Session::checksJson).
+ZT_EXPORT(zt_checks) const char* zt_checks(const char* window)
+{
+    Session* s = session(window);
+    return give(s ? s->checksJson() : std::string("null"));
+}
+
 // The sheet of the last calculation run on the window, as one HTML file; empty when none ran.
 ZT_EXPORT(zt_sheet_html) const char* zt_sheet_html(const char* window)
 {
@@ -410,14 +565,16 @@ ZT_EXPORT(zt_sheet_html) const char* zt_sheet_html(const char* window)
 // its exit status; the answer, or the one-line reason, from zt_batch_answer and zt_batch_error.
 ZT_EXPORT(zt_batch) int zt_batch(const char* calc, const char* table, int length)
 {
-    batch::StringSink output;
     const std::string_view args[] = {calc};
-    batch::StringSource input(std::string_view(table, static_cast<std::size_t>(length)));
-    std::string error;
-    const int status = batch::runCommand(args, input, output, error);
-    answer() = std::move(output.text);
-    batchError() = std::move(error);
-    return status;
+    return runBatch(args, table, length);
+}
+
+// zt_batch with its book, as `zentorra-batch CALC --sheets /book.html` writes it: the batch worker
+// holds the folder "/" in memory and reads the book from there.
+ZT_EXPORT(zt_batch_book) int zt_batch_book(const char* calc, const char* table, int length)
+{
+    const std::string_view args[] = {calc, "--sheets", "/book.html"};
+    return runBatch(args, table, length);
 }
 
 ZT_EXPORT(zt_batch_answer) const char* zt_batch_answer()

@@ -62,6 +62,97 @@ const Zentorra = (() => {
     return imports;
   }
 
+  // For the batch worker: one folder "/" held in memory, enough for the batch to write its book
+  // there as it writes one to the disk (a temporary file beside it, renamed over it), and standard
+  // error a terminal, so that the batch shows the rows done, which `progress` receives.
+  function memoryFolder(imports, memory, progress) {
+    const files = new Map(); // name -> Uint8Array
+    const open = new Map(); // descriptor -> { name, at }
+    let next = 4;
+    const view = () => new DataView(memory().buffer);
+    const bytes = () => new Uint8Array(memory().buffer);
+    const nameAt = (at, length) => decoder.decode(bytes().subarray(at, at + length)).replace(/^\/+/, '');
+    const stat = (at, filetype, size) => {
+      bytes().fill(0, at, at + 64);
+      view().setUint8(at + 16, filetype);
+      view().setBigUint64(at + 24, 1n, true);
+      view().setBigUint64(at + 32, BigInt(size), true);
+      return 0;
+    };
+    imports.fd_prestat_get = (fd, at) => {
+      if (fd !== 3) return 8;
+      view().setUint8(at, 0);
+      view().setUint32(at + 4, 1, true);
+      return 0;
+    };
+    imports.fd_prestat_dir_name = (fd, at) => {
+      bytes()[at] = 0x2f;
+      return 0;
+    };
+    imports.fd_fdstat_get = (fd, at) => {
+      bytes().fill(0, at, at + 24);
+      if (fd === 2) view().setUint8(at, 2); // a character device that cannot seek: a terminal
+      else if (fd === 3) view().setUint8(at, 3);
+      else if (open.has(fd)) view().setUint8(at, 4);
+      else return 8;
+      if (fd !== 2) view().setBigUint64(at + 8, 0x1fffffffn, true);
+      return 0;
+    };
+    imports.path_filestat_get = (fd, flags, at, length, out) => {
+      const name = nameAt(at, length);
+      if (name === '' || name === '.') return stat(out, 3, 0);
+      return files.has(name) ? stat(out, 4, files.get(name).length) : 44;
+    };
+    imports.fd_filestat_get = (fd, out) => (open.has(fd) ? stat(out, 4, files.get(open.get(fd).name).length) : 52);
+    imports.path_open = (dirFd, dirFlags, at, length, oflags, rightsBase, rightsInheriting, fdFlags, out) => {
+      const name = nameAt(at, length);
+      if (files.has(name) && oflags & 4) return 20;
+      if (!files.has(name) && !(oflags & 1)) return 44;
+      if (!files.has(name) || oflags & 8) files.set(name, new Uint8Array(0));
+      const fd = next++;
+      open.set(fd, { name, at: 0 });
+      view().setUint32(out, fd, true);
+      return 0;
+    };
+    const writeStandard = imports.fd_write;
+    imports.fd_write = (fd, iovs, count, written) => {
+      if (fd === 2) {
+        let text = '';
+        for (let i = 0; i < count; ++i)
+          text += decoder.decode(bytes().subarray(view().getUint32(iovs + 8 * i, true), view().getUint32(iovs + 8 * i, true) + view().getUint32(iovs + 8 * i + 4, true)));
+        const rows = text.match(/(\d+) rows/);
+        if (rows) progress(Number(rows[1]));
+      }
+      const file = open.get(fd);
+      if (!file) return writeStandard(fd, iovs, count, written);
+      let total = 0;
+      for (let i = 0; i < count; ++i) {
+        const at = view().getUint32(iovs + 8 * i, true);
+        const length = view().getUint32(iovs + 8 * i + 4, true);
+        const old = files.get(file.name);
+        const grown = new Uint8Array(Math.max(old.length, file.at + length));
+        grown.set(old);
+        grown.set(bytes().subarray(at, at + length), file.at);
+        files.set(file.name, grown);
+        file.at += length;
+        total += length;
+      }
+      view().setUint32(written, total, true);
+      return 0;
+    };
+    imports.fd_sync = imports.fd_datasync = (fd) => (open.has(fd) ? 0 : 8);
+    imports.fd_close = (fd) => (open.delete(fd) ? 0 : 8);
+    imports.path_rename = (fd, at, length, toFd, toAt, toLength) => {
+      const from = nameAt(at, length);
+      if (!files.has(from)) return 44;
+      files.set(nameAt(toAt, toLength), files.get(from));
+      files.delete(from);
+      return 0;
+    };
+    imports.path_unlink_file = (fd, at, length) => (files.delete(nameAt(at, length)) ? 0 : 44);
+    return files;
+  }
+
   function gb18030Import(memory) {
     const gb18030 = new TextDecoder('gb18030', { fatal: true });
     return {
@@ -450,6 +541,7 @@ const Zentorra = (() => {
       const messages = this.show();
       for (const text of messages) await messageBox(text);
       if (result & kSheetChanged) this.panel.dataset.sheet = 'ready';
+      if (this.strip) this.strip.refresh();
       if (result & kToMenu) this.close();
       return result;
     }
@@ -467,16 +559,100 @@ const Zentorra = (() => {
     }
   }
 
+  // Below a calculation window's controls, as on the desktop: the verdict of its last calculation
+  // with the first failed check, the bars placed, and a warning once an input has changed since.
+  // Every word comes from the core (zt_checks); a click opens the full check table.
+  class CheckStrip {
+    constructor(form) {
+      this.form = form;
+      const strip = document.createElement('footer');
+      strip.className = 'checks';
+      const first = document.createElement('div');
+      this.verdict = document.createElement('span');
+      this.verdict.className = 'verdict';
+      this.warning = document.createElement('span');
+      this.warning.className = 'warning';
+      first.append(this.verdict, this.warning);
+      this.bars = document.createElement('div');
+      this.bars.className = 'bars';
+      strip.append(first, this.bars);
+      strip.addEventListener('click', () => this.showTable());
+      this.element = strip;
+      form.client.after(strip);
+      // What the user types or chooses reaches the core at once, which judges whether it is a change.
+      const changed = () => {
+        form.sync();
+        this.refresh();
+      };
+      form.client.addEventListener('input', changed);
+      form.client.addEventListener('change', changed);
+    }
+
+    state() {
+      return JSON.parse(readString(call('zt_checks', this.form.def.name)));
+    }
+
+    refresh() {
+      const state = this.state();
+      this.element.title = state.hint;
+      this.verdict.textContent = state.verdict;
+      this.element.classList.toggle('fails', state.fails);
+      this.warning.textContent = state.warning;
+      this.warning.title = state.warning;
+      this.bars.textContent = state.bars;
+      this.bars.hidden = !state.bars;
+    }
+
+    // The full check table, modal as the page's message boxes are; nothing when nothing was calculated.
+    showTable() {
+      const state = this.state();
+      if (!state.verdict) return null;
+      const dialog = document.createElement('dialog');
+      dialog.className = 'checks';
+      const title = document.createElement('div');
+      title.className = 'title';
+      title.textContent = state.title;
+      const table = document.createElement('table');
+      const head = table.insertRow();
+      for (const text of state.columns) {
+        const th = document.createElement('th');
+        th.textContent = text;
+        head.append(th);
+      }
+      for (const row of state.rows) {
+        const tr = table.insertRow();
+        if (!row.holds) tr.className = 'fails';
+        for (const text of row.cells) tr.insertCell().textContent = text;
+      }
+      const notes = state.notes.map((text) => {
+        const p = document.createElement('p');
+        p.textContent = text;
+        return p;
+      });
+      const close = document.createElement('button');
+      close.textContent = '关闭';
+      close.addEventListener('click', () => dialog.close());
+      dialog.append(title, table, ...notes, close);
+      dialog.addEventListener('close', () => dialog.remove());
+      document.body.append(dialog);
+      dialog.showModal();
+      close.focus();
+      return dialog;
+    }
+  }
+
   // The calculation window of that name: built afresh when closed, raising Load; brought to front.
   async function openWindow(name) {
     let form = open.get(name);
     if (!form) {
       form = new Form(tables.windows[name], tables.wiring[name].handlers);
       addWindowBar(form);
+      form.strip = new CheckStrip(form);
       desk().append(form.panel);
       open.set(name, form);
       call('zt_open', name);
       for (const text of form.show()) await messageBox(text);
+      form.strip.refresh();
       form.focusFirst();
     }
     form.panel.style.zIndex = ++topZ;
@@ -529,6 +705,7 @@ const Zentorra = (() => {
     const flags = core.zt_member_flags();
     for (const text of form.show()) await messageBox(text);
     if (flags & kSheetChanged) form.panel.dataset.sheet = 'ready';
+    form.strip.refresh();
   }
 
   function saveMember(form) {
@@ -617,8 +794,10 @@ const Zentorra = (() => {
     self.onmessage = async ({ data }) => {
       let instance = null;
       const memory = () => instance.exports.memory;
+      const wasi = wasiImports(data.module, memory);
+      const files = memoryFolder(wasi, memory, (rows) => self.postMessage({ rows }));
       instance = await WebAssembly.instantiate(data.module, {
-        wasi_snapshot_preview1: wasiImports(data.module, memory),
+        wasi_snapshot_preview1: wasi,
         zentorra: gb18030Import(memory),
       });
       const core = instance.exports;
@@ -631,12 +810,14 @@ const Zentorra = (() => {
       };
       const calc = put(encoder.encode(data.calc));
       const table = put(new Uint8Array(data.table));
-      const status = core.zt_batch(calc, table, data.table.byteLength);
+      // With the book: the rows done come with it, and the answer is the same byte for byte.
+      const status = core.zt_batch_book(calc, table, data.table.byteLength);
       const answer = new Uint8Array(core.memory.buffer, core.zt_batch_answer(), core.zt_batch_answer_length()).slice();
       const errorAt = core.zt_batch_error();
       const errorBytes = new Uint8Array(core.memory.buffer, errorAt);
       const error = decoder.decode(errorBytes.subarray(0, errorBytes.indexOf(0)));
-      self.postMessage({ status, answer, error }, [answer.buffer]);
+      const book = files.get('book.html') ?? new Uint8Array(0);
+      self.postMessage({ status, answer, error, book }, [answer.buffer, book.buffer]);
     };
   }
 
@@ -648,14 +829,19 @@ const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 ${wasiImports.toString()}
 ${gb18030Import.toString()}
+${memoryFolder.toString()}
 (${batchWorker.toString()})();`;
     return new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
   }
 
-  function runBatch(calc, table) {
+  function runBatch(calc, table, progress) {
     return new Promise((resolve, reject) => {
       const worker = startBatchWorker();
       worker.onmessage = ({ data }) => {
+        if (data.rows !== undefined) {
+          progress(data.rows);
+          return;
+        }
         worker.terminate();
         resolve(data);
       };
@@ -677,22 +863,33 @@ ${gb18030Import.toString()}
     const file = panel.querySelector('input[type=file]');
     const status = panel.querySelector('.status');
     const link = panel.querySelector('a.answer');
+    const bookLink = panel.querySelector('a.book');
     const run = async (chosen) => {
       if (!chosen) return;
       link.hidden = true;
+      bookLink.hidden = true;
       status.textContent = '计算中……';
       const started = performance.now();
       try {
-        const result = await runBatch(select.value, await chosen.arrayBuffer());
+        let done = 0; // rows, as the batch reports them while it works
+        const result = await runBatch(select.value, await chosen.arrayBuffer(), (rows) => {
+          done = rows;
+          status.textContent = `计算中……已算 ${rows} 行`;
+        });
         if (result.status !== 0) {
           status.textContent = `无法计算：${result.error}`;
           return;
         }
         if (link.href) URL.revokeObjectURL(link.href);
         link.href = URL.createObjectURL(new Blob([result.answer], { type: 'text/csv' }));
-        link.download = chosen.name.replace(/\.csv$/i, '') + '-结果.csv';
+        const stem = chosen.name.replace(/\.csv$/i, '');
+        link.download = `${stem}-结果.csv`;
         link.hidden = false;
-        status.textContent = `完成，用时 ${((performance.now() - started) / 1000).toFixed(2)} 秒。`;
+        if (bookLink.href) URL.revokeObjectURL(bookLink.href);
+        bookLink.href = URL.createObjectURL(new Blob([result.book], { type: 'text/html' }));
+        bookLink.download = `${stem}-计算书.html`;
+        bookLink.hidden = false;
+        status.textContent = `完成 ${done} 行，用时 ${((performance.now() - started) / 1000).toFixed(2)} 秒。`;
       } catch (failure) {
         status.textContent = `无法计算：${failure.message}`;
       }

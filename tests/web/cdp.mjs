@@ -53,11 +53,16 @@ export async function launch(chromium) {
       const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
       return new Page((method, params) => send(method, params, sessionId), send, listeners);
     },
+    // Closed as its own menu would close it, so that its helper processes are done with the
+    // profile when it has ended; killed only if it does not end.
     async close() {
+      const ended = browser.exitCode !== null ? Promise.resolve() : new Promise((resolve) => browser.on('exit', resolve));
+      await Promise.race([send('Browser.close').catch(() => {}), ended]);
+      const timer = setTimeout(() => browser.kill(), 5000);
+      await ended;
+      clearTimeout(timer);
       socket.close();
-      browser.kill();
-      await new Promise((resolve) => browser.on('exit', resolve));
-      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
     },
   };
 }

@@ -92,6 +92,34 @@ test('the slab window: opening texts, focus in the thickness, the worked example
   await shot('ban');
 });
 
+const strip = (window, part) =>
+  page.evaluate(`document.querySelector('section[data-window="${window}"] footer.checks ${part}').textContent`);
+
+test('the check strip under a window: the verdict, the bars, the warning once an input changes, the table', async () => {
+  assert.equal(await strip('ban', '.verdict'), '满足');
+  assert.match(await strip('ban', '.bars'), /^实配：Φ\d+@\d+（[\d.]+ mm²\/m）$/);
+  assert.equal(await strip('ban', '.warning'), '');
+  await typeInto('ban', 'm', '40');
+  assert.equal(await strip('ban', '.warning'), '输入已改动，结果为上次计算');
+  assert.equal(await text('ban', 'x'), '502'); // the results stay those of the last calculation
+  await page.click(inWindow('ban', '计算'));
+  await page.waitFor(`document.querySelector('section[data-window="ban"] footer.checks .verdict').textContent.startsWith('不满足：')`);
+  assert.equal(await strip('ban', '.warning'), '');
+
+  await page.click('section[data-window="ban"] footer.checks');
+  await page.waitFor(`document.querySelector('dialog.checks')`);
+  const rows = await page.evaluate(`[...document.querySelectorAll('dialog.checks tr')].map((r) =>
+    [[...r.cells].map((c) => c.textContent), r.className])`);
+  assert.deepEqual(rows[0][0], ['验算项目', '计算值', '', '限值', '结果']);
+  assert.ok(rows.slice(1).some(([cells, fails]) => fails === 'fails' && cells[4] === '不满足'), JSON.stringify(rows));
+  await page.click('dialog.checks button');
+  await page.waitFor(`!document.querySelector('dialog.checks')`);
+  // Back to the worked example, which the tests after this one take as the window's state.
+  await typeInto('ban', 'm', '10');
+  await page.click(inWindow('ban', '计算'));
+  await page.waitFor(`document.querySelector('section[data-window="ban"] footer.checks .verdict').textContent === '满足'`);
+});
+
 // The bytes of the page's last download.
 async function lastDownload() {
   await page.waitFor(`document.querySelector('a.download')`);
@@ -190,6 +218,12 @@ test('the shear window: the worked example prints its line', async () => {
   assert.deepEqual(await page.evaluate(`[...document.querySelectorAll('section[data-window="xzm"] .printed div')].map((d) => d.textContent)`),
                    ['ho= 465 砼截面承载力＝ 89512.5 ']);
   assert.deepEqual(await messages(), []);
+  // h0 and Vcb were worked out when the load type was picked: a later change of h leaves them behind.
+  await typeInto('xzm', 'h', '5000');
+  assert.equal(await strip('xzm', '.warning'),
+               "输入已改动，结果为上次计算；h0、Vcb 仍按选择荷载类型时的输入，请重新选择'是否为均布荷载'");
+  await typeInto('xzm', 'h', '500');
+  assert.equal(await strip('xzm', '.warning'), '输入已改动，结果为上次计算');
   await shot('xzm');
 });
 
@@ -204,7 +238,7 @@ test('a failing check on leaving a field shows its box and takes the focus back'
 });
 
 test('a list typed into but not picked keeps its strength unset: the fault box names the list', async () => {
-  await page.click('section[data-window="tt"]', true);
+  await page.click('section[data-window="tt"] .client', true);
   await typeInto('tt', 'C1', '  C25');
   await page.key('Enter', 'Enter', 13);
   await pick('tt', 'C2', 0);
@@ -258,7 +292,18 @@ test('the batch page answers a table, UTF-8 or GB18030, as the batch command doe
       .then((r) => r.arrayBuffer()).then((b) => [...new Uint8Array(b)])`));
     const expected = fs.readFileSync(path.join(fixtures, `batch_${calc}.expected.csv`));
     assert.ok(answer.equals(byteOrderMark ? Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), expected]) : expected), table);
+    // The book beside it is the batch command's, but for the time each sheet was made.
+    const book = await page.evaluate(`fetch(document.querySelector('#batch a.book').href).then((r) => r.text())`);
+    const dir = fs.mkdtempSync(path.join(process.env.TMPDIR ?? '/tmp', 'zentorra-web-'));
+    execFileSync(process.env.ZENTORRA_BATCH, [calc, path.join(fixtures, table), '--sheets', path.join(dir, 'book.html')]);
+    const timeless = (html) => html.replace(/\d{4}-\d\d-\d\d \d\d:\d\d/g, 'TIME');
+    assert.equal(timeless(book), timeless(fs.readFileSync(path.join(dir, 'book.html'), 'utf8')), table);
+    fs.rmSync(dir, { recursive: true });
+    // The rows done, as the worker reported them: one a sheet of the book.
+    const rows = book.match(/<section class="sheet/g).length;
+    assert.match(await page.evaluate(`document.querySelector('#batch .status').textContent`), new RegExp(`^完成 ${rows} 行`));
   }
+  assert.match(await page.evaluate(`document.querySelector('#batch a.book').download`), /-计算书\.html$/);
 });
 
 test('the batch page names what makes a table unusable', async () => {
