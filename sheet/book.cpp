@@ -1,5 +1,6 @@
 #include "book.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -86,6 +87,9 @@ public:
         }
         std::string out;
         appendHtmlHead(out, title);
+        out += "<section class=\"cover\">\n<h1>" + htmlEscape(title) + "</h1>\n<p>工程名称：" +
+               htmlEscape(bookProjects(contents)) + "</p>\n<p>构件数：" + std::to_string(contents.size()) +
+               "</p>\n<p>日期：" + htmlEscape(bookDate(contents)) + "</p>\n</section>\n";
         out += "<section class=\"contents\">\n<h1>" + htmlEscape(title) + "</h1>\n<h2>目录</h2>\n";
         out += "<table>\n<tr><th>行号</th><th>构件</th><th>计算结果</th></tr>\n";
         for (const ContentsEntry& entry : contents) {
@@ -154,7 +158,8 @@ void writeSheet(std::string& out, const Sheet& sheet)
 {
     putSize(out, static_cast<std::uint32_t>(sheet.row));
     for (const std::string* text :
-         {&sheet.title, &sheet.calculation, &sheet.program, &sheet.dateTime, &sheet.member, &sheet.fault})
+         {&sheet.title, &sheet.calculation, &sheet.program, &sheet.dateTime, &sheet.member, &sheet.fault,
+          &sheet.project, &sheet.signers.calculatedBy, &sheet.signers.checkedBy, &sheet.signers.approvedBy})
         putText(out, *text);
     for (const auto* quantities : {&sheet.inputs, &sheet.results}) {
         putSize(out, static_cast<std::uint32_t>(quantities->size()));
@@ -190,7 +195,8 @@ bool readSheet(std::FILE* in, Sheet& sheet)
         return false;
     sheet.row = static_cast<int>(n);
     for (std::string* text :
-         {&sheet.title, &sheet.calculation, &sheet.program, &sheet.dateTime, &sheet.member, &sheet.fault})
+         {&sheet.title, &sheet.calculation, &sheet.program, &sheet.dateTime, &sheet.member, &sheet.fault,
+          &sheet.project, &sheet.signers.calculatedBy, &sheet.signers.checkedBy, &sheet.signers.approvedBy})
         if (!read.text(*text))
             return false;
     for (auto* quantities : {&sheet.inputs, &sheet.results}) {
@@ -257,7 +263,8 @@ bool BookWriter::add(const Sheet& sheet, std::string& error)
         error = "cannot set the sheets aside in a temporary file";
         return false;
     }
-    contents_.push_back({sheet.row, sheet.member, sheet.fault, 0, format_->pagesOf(sheet)});
+    contents_.push_back(
+        {sheet.row, sheet.member, sheet.fault, 0, format_->pagesOf(sheet), sheet.project, sheet.dateTime});
     return true;
 }
 
@@ -286,6 +293,26 @@ bool BookWriter::finish(std::string& error)
             return false;
     }
     return format_->end(error);
+}
+
+std::string bookProjects(const std::vector<ContentsEntry>& contents)
+{
+    std::vector<std::string_view> named;
+    std::string text;
+    for (const ContentsEntry& entry : contents) {
+        if (entry.project.empty() || std::find(named.begin(), named.end(), entry.project) != named.end())
+            continue;
+        named.push_back(entry.project);
+        if (!text.empty())
+            text += "、";
+        text += entry.project;
+    }
+    return text;
+}
+
+std::string bookDate(const std::vector<ContentsEntry>& contents)
+{
+    return contents.empty() ? std::string() : contents.front().dateTime.substr(0, 10);
 }
 
 std::unique_ptr<BookFormat> htmlBook(std::string path)

@@ -16,12 +16,19 @@ namespace zentorra::sheet {
 
 // One line of the contents: a row of the table.
 struct ContentsEntry {
-    int row = 0;        // counted from 1
-    std::string member; // the row's member name; may be empty
-    std::string fault;  // the message of a row that stopped; empty when it completed
-    int firstPage = 0;  // the page the sheet starts on, when the format has pages; else 0
-    int pages = 0;      // the pages it takes
+    int row = 0;          // counted from 1
+    std::string member;   // the row's member name; may be empty
+    std::string fault;    // the message of a row that stopped; empty when it completed
+    int firstPage = 0;    // the page the sheet starts on, when the format has pages; else 0
+    int pages = 0;        // the pages it takes
+    std::string project;  // 工程名称 of the row; may be empty
+    std::string dateTime; // when the row was computed: "2024-05-01 14:03"
 };
+
+// What the cover of a book names: the projects of its rows (each once, in order) and the day of
+// its first row.
+std::string bookProjects(const std::vector<ContentsEntry>& contents);
+std::string bookDate(const std::vector<ContentsEntry>& contents);
 
 // A format of books. The writer calls begin() once with the whole contents, sheet() once per row
 // in row order, then end(); it calls pagesOf() for every sheet as it arrives.

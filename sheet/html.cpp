@@ -3,6 +3,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "core/sheet_print.h"
 #include "sketch.h"
 
 namespace zentorra::sheet {
@@ -10,8 +11,10 @@ namespace zentorra::sheet {
 namespace {
 
 constexpr std::string_view kStyle = R"(<style>
-body { font-family: "SimSun", "宋体", "AR PL UMing CN", "Songti SC", serif; font-size: 11pt; color: #000;
-       background: #fff; margin: 0; }
+body { font-family: "Noto Serif CJK SC", "Source Han Serif SC", "SimSun", "宋体", "Songti SC", "AR PL UMing CN",
+       serif; font-size: 11pt; color: #000; background: #fff; margin: 0; }
+h1, h2, th, p.branch, p.message, p.fault { font-family: "Noto Sans CJK SC", "Source Han Sans SC", "SimHei",
+       "黑体", sans-serif; }
 section.sheet, section.contents { max-width: 180mm; margin: 10mm auto; }
 h1 { font-size: 16pt; text-align: center; margin: 0 0 3mm; }
 h2 { font-size: 12.5pt; margin: 5mm 0 2mm; }
@@ -25,10 +28,21 @@ p.branch, p.message { font-weight: bold; }
 p.fault { font-weight: bold; border: 0.3mm solid #000; padding: 2mm; }
 figure { margin: 3mm 0; text-align: center; }
 figure svg { max-width: 100%; height: auto; }
+p.running { font-size: 9pt; border-bottom: 0.3mm solid #000; padding-bottom: 1mm; margin: 0 0 3mm; }
+table.identity td { border: none; padding: 0.3mm 2mm 0.3mm 0; }
+table.signoff { margin-top: 4mm; }
+table.signoff td { height: 8mm; }
+ol.statements { font-size: 9.5pt; padding-left: 5mm; margin: 1mm 0 2mm; }
+section.cover { max-width: 180mm; margin: 10mm auto; text-align: center; }
+section.cover h1 { font-size: 22pt; margin-top: 60mm; }
+section.cover p { font-size: 13pt; margin: 4mm 0; }
 @page { size: A4; margin: 18mm 15mm; }
 @media print {
-  section.sheet, section.contents { margin: 0; max-width: none; break-after: page; page-break-after: always; }
-  h2, p.step, tr, figure { break-inside: avoid; page-break-inside: avoid; }
+  section.sheet, section.contents, section.cover { margin: 0; max-width: none; break-after: page;
+                                                    page-break-after: always; }
+  h2 { break-after: avoid; page-break-after: avoid; }
+  h2, p.step, tr, figure, table.signoff, ol.statements { break-inside: avoid; page-break-inside: avoid; }
+  thead { display: table-header-group; }
 }
 </style>
 )";
@@ -41,14 +55,46 @@ std::string number(double value)
     return error == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-void appendQuantities(std::string& out, const std::vector<SheetQuantity>& quantities)
+// Symbols with their subscripts as <sub>.
+std::string withSubscripts(std::string_view text)
+{
+    std::string out;
+    for (const TextRun& run : subscriptRuns(text))
+        out += run.subscript ? "<sub>" + htmlEscape(run.text) + "</sub>" : htmlEscape(run.text);
+    return out;
+}
+
+void appendQuantities(std::string& out, const std::vector<PrintedQuantity>& quantities)
 {
     out += "<table>\n<tr><th>名称</th><th>符号</th><th>数值</th><th>单位</th></tr>\n";
-    for (const SheetQuantity& q : quantities) {
-        out += "<tr><td>" + htmlEscape(q.name) + "</td><td>" + htmlEscape(q.symbol) + "</td><td class=\"value\">" +
-               htmlEscape(q.value) + "</td><td>" + htmlEscape(q.unit) + "</td></tr>\n";
+    for (const PrintedQuantity& q : quantities) {
+        // A rounded value keeps the value the window showed as its tooltip.
+        const std::string title = q.value == q.fullValue ? std::string() : " title=\"" + htmlEscape(q.fullValue) + "\"";
+        out += "<tr><td>" + htmlEscape(q.name) + "</td><td>" + withSubscripts(q.symbol) + "</td><td class=\"value\"" +
+               title + ">" + htmlEscape(q.value) + "</td><td>" + htmlEscape(q.unit) + "</td></tr>\n";
     }
     out += "</table>\n";
+}
+
+void appendIdentification(std::string& out, const Sheet& sheet)
+{
+    out += "<table class=\"identity\">\n";
+    out += "<tr><td>工程名称：" + htmlEscape(sheet.project) + "</td><td>构件：" + htmlEscape(sheet.member) +
+           "</td></tr>\n";
+    out += "<tr><td>" + htmlEscape(sheet.program) + "</td><td>计算日期：" + htmlEscape(sheet.dateTime) + "</td></tr>\n";
+    out += "</table>\n";
+}
+
+// Three columns to sign in, on the sheet's first page: the name typed in and lines for the
+// signature and the date.
+void appendSignOff(std::string& out, const Sheet& sheet)
+{
+    const SheetSigners& s = sheet.signers;
+    out += "<table class=\"signoff\">\n<tr><th>计算</th><th>校核</th><th>审核</th></tr>\n";
+    out += "<tr><td>姓名：" + htmlEscape(s.calculatedBy) + "</td><td>姓名：" + htmlEscape(s.checkedBy) +
+           "</td><td>姓名：" + htmlEscape(s.approvedBy) + "</td></tr>\n";
+    out += "<tr><td>签字：</td><td>签字：</td><td>签字：</td></tr>\n";
+    out += "<tr><td>日期：</td><td>日期：</td><td>日期：</td></tr>\n</table>\n";
 }
 
 } // namespace
@@ -125,18 +171,19 @@ void appendSheetHtml(std::string& out, const Sheet& sheet)
     out += "<section class=\"sheet\"";
     if (sheet.row > 0)
         out += " id=\"row-" + std::to_string(sheet.row) + "\"";
-    out += ">\n<h1>" + htmlEscape(sheet.title) + "</h1>\n";
-    if (sheet.row > 0) {
-        out += "<p class=\"heading\">第 " + std::to_string(sheet.row) + " 行";
-        if (!sheet.member.empty())
-            out += "　构件：" + htmlEscape(sheet.member);
-        out += "</p>\n";
-    }
-    out += "<p class=\"heading\">" + htmlEscape(sheet.program) + "　" + htmlEscape(sheet.dateTime) + "</p>\n";
-    out += "<p class=\"heading\">计算依据：" + htmlEscape(kDesignBasis) + "</p>\n";
+    out += ">\n<p class=\"running\">" + htmlEscape(runningHeader(sheet)) + "</p>\n";
+    out += "<h1>" + htmlEscape(sheet.title) + "</h1>\n";
+    if (sheet.row > 0)
+        out += "<p class=\"heading\">第 " + std::to_string(sheet.row) + " 行</p>\n";
+    appendIdentification(out, sheet);
+    appendSignOff(out, sheet);
+    out += "<ol class=\"statements\">\n";
+    for (const std::string& line : sheetStatements(sheet))
+        out += "<li>" + withSubscripts(line) + "</li>\n";
+    out += "</ol>\n";
 
     out += "<h2>1 设计资料</h2>\n";
-    appendQuantities(out, sheet.inputs);
+    appendQuantities(out, printedInputs(sheet));
     if (sheet.section) {
         const std::string svg = sketchSvg(*sheet.section);
         if (!svg.empty())
@@ -151,14 +198,14 @@ void appendSheetHtml(std::string& out, const Sheet& sheet)
         out += std::string("<p class=\"") + kind + "\">";
         if (step.kind == SheetStep::Kind::Message)
             out += "提示：";
-        out += htmlEscape(stepText(step)) + "</p>\n";
+        out += withSubscripts(stepText(printedStep(sheet, step))) + "</p>\n";
     }
 
     out += "<h2>3 计算结果</h2>\n";
     if (!sheet.fault.empty())
         out += "<p class=\"fault\">计算中止：" + htmlEscape(sheet.fault) + "</p>\n";
     else
-        appendQuantities(out, sheet.results);
+        appendQuantities(out, printedResults(sheet));
     out += "</section>\n";
 }
 
