@@ -18,7 +18,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/zentorra/zentorra)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The windows are drawn in the two Chinese faces; Qt's own translations give its standard buttons
 # and dialogs in the desktop's language.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-arphic-uming, fonts-arphic-ukai, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-dejavu-core, fonts-arphic-uming, fonts-arphic-ukai, qt6-translations-l10n")
 set(CPACK_PACKAGE_DESCRIPTION
     "Zentorra is a desktop calculator for the flexural and shear reinforcement of
 reinforced-concrete members of hydraulic structures, to the hydraulic concrete

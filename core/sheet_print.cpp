@@ -212,9 +212,16 @@ std::string shortenedNumbers(std::string_view text)
             ++end;
         const std::string_view token = text.substr(i, end - i);
         Number number;
-        if (parsePlainNumber(token, number) && number.significant > 6)
-            out += roundedTo(number, token, decimalsFor(number.value, 4));
-        else
+        if (parsePlainNumber(token, number) && number.significant > 6) {
+            std::string shortened = roundedTo(number, token, decimalsFor(number.value, 4));
+            // 465.000000001 is 465, not 465.0.
+            if (shortened.find('.') != std::string::npos) {
+                shortened.erase(shortened.find_last_not_of('0') + 1);
+                if (shortened.back() == '.')
+                    shortened.pop_back();
+            }
+            out += shortened;
+        } else
             out += token;
         i = end;
     }
@@ -303,8 +310,12 @@ SheetStep printedStep(const Sheet& sheet, const SheetStep& step)
 
 SheetStep printedStep(const SheetStep& step)
 {
-    if (step.kind != SheetStep::Kind::Formula)
-        return step;
+    if (step.kind != SheetStep::Kind::Formula) {
+        // A branch states its test with the working values: shortened as in a substitution.
+        SheetStep out = step;
+        out.formula = shortenedNumbers(step.formula);
+        return out;
+    }
     SheetStep out = step;
     out.substituted = shortenedNumbers(step.substituted);
     if (step.note.empty())

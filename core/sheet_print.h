@@ -48,8 +48,8 @@ std::string shortenedNumbers(std::string_view text);
 
 // The one line a sheet states its rounding in.
 inline constexpr std::string_view kPrintRuleStatement =
-    "数值修约：长度、面积取整；力、弯矩、应力取输入的小数位数；比值、系数、百分数取三位有效数字；"
-    "计算中截取并参与运算的值（如 αs）按所用值列出；代入式中间值取四位有效数字。";
+    "数值修约：长度、面积取整；力、应力同输入的小数位；比值、百分数取三位有效数字；计算中截取的值照录；"
+    "代入式的中间值取四位有效数字。";
 
 // An input or result as printed: its full value kept beside the rounded one.
 struct PrintedQuantity {

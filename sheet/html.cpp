@@ -79,7 +79,9 @@ void appendQuantities(std::string& out, const std::vector<PrintedQuantity>& quan
 void appendIdentification(std::string& out, const Sheet& sheet)
 {
     out += "<table class=\"identity\">\n";
-    out += "<tr><td>工程名称：" + htmlEscape(sheet.project) + "</td><td>构件：" + htmlEscape(sheet.member) +
+    // A batch sheet names its row beside its member.
+    const std::string row = sheet.row > 0 ? "第 " + std::to_string(sheet.row) + " 行　" : std::string();
+    out += "<tr><td>工程名称：" + htmlEscape(sheet.project) + "</td><td>" + row + "构件：" + htmlEscape(sheet.member) +
            "</td></tr>\n";
     out += "<tr><td>" + htmlEscape(sheet.program) + "</td><td>计算日期：" + htmlEscape(sheet.dateTime) + "</td></tr>\n";
     out += "</table>\n";
@@ -173,8 +175,6 @@ void appendSheetHtml(std::string& out, const Sheet& sheet)
         out += " id=\"row-" + std::to_string(sheet.row) + "\"";
     out += ">\n<p class=\"running\">" + htmlEscape(runningHeader(sheet)) + "</p>\n";
     out += "<h1>" + htmlEscape(sheet.title) + "</h1>\n";
-    if (sheet.row > 0)
-        out += "<p class=\"heading\">第 " + std::to_string(sheet.row) + " 行</p>\n";
     appendIdentification(out, sheet);
     appendSignOff(out, sheet);
     out += "<ol class=\"statements\">\n";

@@ -37,13 +37,16 @@ QString qs(const std::string& utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// A serif CJK face with a real bold, so that a heading's Chinese and Latin carry one weight; the
-// package depends on it. The Song and Ming faces of the windows stand in where it is missing.
+// Latin, Greek and digits in a serif face, Chinese in a serif CJK face with a real bold, so that a
+// heading's Chinese and Latin carry one weight; the package depends on both. The Song and Ming
+// faces of the windows stand in where the CJK face is missing. The Latin face comes first because
+// the PDF writer maps the CJK face's shared glyphs back to other characters, digits among them.
 QFont sheetFont(double points, bool bold = false)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Source Han Serif SC"),
-                      QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN")});
+    font.setFamilies({QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Serif CJK SC"),
+                      QStringLiteral("Source Han Serif SC"), QStringLiteral("SimSun"), QStringLiteral("宋体"),
+                      QStringLiteral("AR PL UMing CN")});
     font.setPointSizeF(points);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     return font;
@@ -458,16 +461,15 @@ void quantityTable(Flow& flow, const std::vector<PrintedQuantity>& quantities, c
     flow.table(kQuantityColumns, quantityHeader(), rows, font);
 }
 
-// 计算 / 校核 / 审核, each with the name given, and room to sign and date below.
+// 计算 / 校核 / 审核, each with the name given, and room to sign and date beside and below it.
 void signOffBlock(Flow& flow, const Sheet& sheet, const QFont& font)
 {
     const SheetSigners& s = sheet.signers;
-    const auto cell = [](const QString& text) { return plainText(text); };
-    const QString signAndDate = QStringLiteral("签字：\n日期：");
-    flow.table({1.0 / 3, 1.0 / 3, 1.0 / 3},
-               {cell(QStringLiteral("计算：") + qs(s.calculatedBy)), cell(QStringLiteral("校核：") + qs(s.checkedBy)),
-                cell(QStringLiteral("审核：") + qs(s.approvedBy))},
-               {{cell(signAndDate), cell(signAndDate), cell(signAndDate)}}, font);
+    const auto cell = [](const char* role, const std::string& name) {
+        return plainText(QString::fromUtf8(role) + qs(name) + QStringLiteral("\n签字：　　　　　　日期："));
+    };
+    flow.table({1.0 / 3, 1.0 / 3, 1.0 / 3}, std::vector<Text>{},
+               {{cell("计算：", s.calculatedBy), cell("校核：", s.checkedBy), cell("审核：", s.approvedBy)}}, font);
 }
 
 void layOutSheet(Flow& flow, const Sheet& sheet)

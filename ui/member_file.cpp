@@ -20,6 +20,7 @@
 #include "cli/csv.h"
 #include "cli/encoding.h"
 #include "cli/lists.h"
+#include "core/sheet.h"
 #include "file_dialogs.h"
 #include "toolkit.h"
 
@@ -212,13 +213,19 @@ std::string MemberFile::fileText() const
     {
         batch::CsvWriter writer(sink);
         writer.raw("\xEF\xBB\xBF"); // spreadsheet programs read UTF-8 by it
+        // The project the window's sheets name goes with the member, when one is given.
+        const std::string project = form_ ? form_->sheets().sheet().project : std::string();
         writer.cell(batch::kCalcColumn);
         for (const std::string_view column : batch::findCalc(calcName_)->inputs)
             writer.cell(column);
+        if (!project.empty())
+            writer.cell(batch::kProjectColumn);
         writer.endRecord();
         writer.cell(calcName_);
         for (const std::string& cell : inputCells())
             writer.cell(cell);
+        if (!project.empty())
+            writer.cell(project);
         writer.endRecord();
     }
     return sink.text;
@@ -315,7 +322,8 @@ bool MemberFile::openFile(const QString& path)
         const std::string_view name = trimmed(cell);
         if (std::find(names.begin(), names.end(), name) != names.end())
             return refuse(QStringLiteral("列%1出现了两次").arg(quotedCell(name)));
-        if (name != batch::kCalcColumn && std::find(calc.inputs.begin(), calc.inputs.end(), name) == calc.inputs.end())
+        if (name != batch::kCalcColumn && name != batch::kProjectColumn &&
+            std::find(calc.inputs.begin(), calc.inputs.end(), name) == calc.inputs.end())
             unknown.push_back(name);
         names.push_back(name);
     }
@@ -363,6 +371,8 @@ bool MemberFile::openFile(const QString& path)
     }
 
     // All of it is right: the window as opened, then what a user types, chooses and picks.
+    if (std::find(names.begin(), names.end(), batch::kProjectColumn) != names.end())
+        form_->sheetRecorder()->sheet().project = trimmed(cellOf(batch::kProjectColumn));
     for (const wiring::Calculation& calculation : window_.calculations)
         for (const wiring::Quantity& result : calculation.results)
             form_->setText(result.control, findControl(def, result.control)->text);

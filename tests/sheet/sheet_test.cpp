@@ -42,11 +42,11 @@ TEST(SheetHtml, HoldsHeadingInputsStepsBranchAndResultsWithUnits)
     for (const char* part : {"<h1>矩形梁配筋计算书（工况一）</h1>", "Zentorra 0.1", "2024-05-01 14:03",
                              "水工混凝土结构设计规范 SL/T 191-96", "1 设计资料", "2 计算过程", "3 计算结果",
                              "<td>弯矩设计值</td><td>M</td><td class=\"value\">250</td><td>kN·m</td>",
-                             "<td>钢筋强度（Ⅰ级）</td><td>fy</td><td class=\"value\">210</td><td>N/mm²</td>",
-                             "<p class=\"step\">h0 = h − a = 500 − 35 = 465 mm</p>",
-                             "<p class=\"branch\">αs = 0.4624 ≥ 0.399，按双筋截面设计</p>",
-                             "<td>受拉钢筋面积</td><td>As</td><td class=\"value\">3446</td><td>mm²</td>", "<svg",
-                             "@page { size: A4", "@media print", "charset=\"utf-8\""})
+                             "<td>钢筋强度（Ⅰ级）</td><td>f<sub>y</sub></td><td class=\"value\">210</td><td>N/mm²</td>",
+                             "<p class=\"step\">h<sub>0</sub> = h − a = 500 − 35 = 465 mm</p>",
+                             "<p class=\"branch\">α<sub>s</sub> = 0.4624 ≥ 0.399，按双筋截面设计</p>",
+                             "<td>受拉钢筋面积</td><td>A<sub>s</sub></td><td class=\"value\">3446</td><td>mm²</td>",
+                             "<svg", "@page { size: A4", "@media print", "charset=\"utf-8\""})
         EXPECT_NE(html.find(part), std::string::npos) << part;
     // Self-contained: nothing is fetched.
     EXPECT_EQ(html.find("src="), std::string::npos);
@@ -56,7 +56,8 @@ TEST(SheetHtml, HoldsHeadingInputsStepsBranchAndResultsWithUnits)
 TEST(SheetHtml, AFaultedRunShowsItsStepsAndMessageAndNoResults)
 {
     const std::string html = sheetHtml(faultedSlab());
-    EXPECT_NE(html.find("αs = M×10⁶ / (fc·1000·h0²) = 80×10⁶ / (10×1000×115²) = 0.604（截取三位小数）"),
+    EXPECT_NE(html.find("α<sub>s</sub> = M×10⁶ / (f<sub>c</sub>·1000·h<sub>0</sub>²) = 80×10⁶ / (10×1000×115²) = "
+                        "0.604（截取三位小数）"),
               std::string::npos);
     EXPECT_NE(html.find("计算中止：截面承载力不足（计算系数过大，无法开方），请加大截面或提高砼标号。"),
               std::string::npos);
