@@ -241,8 +241,10 @@ bool truncatedInSteps(const Sheet& sheet, const SheetQuantity& q)
 {
     for (const SheetStep& step : sheet.steps)
         if (step.kind == SheetStep::Kind::Formula && !step.note.empty() && step.value == q.value &&
-            (step.symbol == q.symbol || q.symbol.empty()))
-            return true;
+            (step.symbol == q.symbol || q.symbol.empty())) {
+            Number number;
+            return !parsePlainNumber(q.value, number) || number.significant <= 6;
+        }
     return false;
 }
 
@@ -303,7 +305,8 @@ std::vector<PrintedQuantity> printedResults(const Sheet& sheet)
 SheetStep printedStep(const Sheet& sheet, const SheetStep& step)
 {
     SheetStep out = printedStep(step);
-    if (step.kind == SheetStep::Kind::Formula && step.note.empty() && printRuleForUnit(step.unit) == PrintRule::AsShown)
+    if (step.kind == SheetStep::Kind::Formula && out.value == step.value &&
+        printRuleForUnit(step.unit) == PrintRule::AsShown)
         out.value = printedForce(sheet, step.value, step.unit);
     return out;
 }
@@ -318,7 +321,11 @@ SheetStep printedStep(const SheetStep& step)
     }
     SheetStep out = step;
     out.substituted = shortenedNumbers(step.substituted);
-    if (step.note.empty())
+    // A noted value was cut or rounded by the calculation and stays; one noted only for how the
+    // window shows it ("显示取整为 1129") still carries all its digits and is rounded like the rest.
+    Number number;
+    const bool cut = !step.note.empty() && parsePlainNumber(step.value, number) && number.significant <= 6;
+    if (!cut)
         out.value = printedNumber(step.value, printRuleForUnit(step.unit));
     return out;
 }

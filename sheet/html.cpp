@@ -99,6 +99,17 @@ void appendSignOff(std::string& out, const Sheet& sheet)
     out += "<tr><td>日期：</td><td>日期：</td><td>日期：</td></tr>\n</table>\n";
 }
 
+// The scale the sketch is drawn at on paper: "　比例 1:10".
+std::string scaleCaption(const SheetSection& section)
+{
+    const std::optional<Sketch> sketch = layoutSketch(section);
+    if (!sketch || sketch->scaleDenominator <= 0)
+        return {};
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, sketch->scaleDenominator);
+    return error == std::errc() ? "　比例 1:" + std::string(buffer, end) : std::string();
+}
+
 } // namespace
 
 std::string htmlEscape(std::string_view text)
@@ -187,7 +198,8 @@ void appendSheetHtml(std::string& out, const Sheet& sheet)
     if (sheet.section) {
         const std::string svg = sketchSvg(*sheet.section);
         if (!svg.empty())
-            out += "<figure>\n" + svg + "<figcaption>截面简图（单位：mm）</figcaption>\n</figure>\n";
+            out += "<figure>\n" + svg + "<figcaption>截面简图（单位：mm）" + scaleCaption(*sheet.section) +
+                   "</figcaption>\n</figure>\n";
     }
 
     out += "<h2>2 计算过程</h2>\n";

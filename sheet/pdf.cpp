@@ -210,10 +210,33 @@ public:
         y_ += mm(2);
     }
 
-    void sketch(const Sketch& sketch, const QString& caption, const QFont& captionFont)
+    // How the sketch is printed in `room` (device units across): as drawn when it fits, else
+    // shrunk to the next drafting scale, so that its stated scale stays one of the series.
+    double besideFactor(const Sketch& sketch, double room) const
+    {
+        if (sketch.width * perMm_ <= room || sketch.scaleDenominator <= 0)
+            return std::min(perMm_, room / sketch.width);
+        const double needed = sketch.scaleDenominator * sketch.width * perMm_ / room;
+        return perMm_ * sketch.scaleDenominator / draftingScale(needed);
+    }
+
+    // The room across the sketch beside a table of `tableShare` of the width.
+    double besideRoom(double tableShare) const { return width_ * (1 - tableShare) - mm(4); }
+
+    // The caption with the scale the sketch is printed at, when it is known.
+    QString scaledCaption(const QString& caption, const Sketch& sketch, double k) const
+    {
+        if (sketch.scaleDenominator <= 0)
+            return caption;
+        const double n = sketch.scaleDenominator * perMm_ / k;
+        return caption + QStringLiteral("　比例 1:%1").arg(QString::number(n, 'g', 3));
+    }
+
+    void sketch(const Sketch& sketch, const QString& plainCaption, const QFont& captionFont)
     {
         // A sketch wider than the page is shrunk to fit; never enlarged.
         const double k = std::min(perMm_, width_ / sketch.width);
+        const QString caption = scaledCaption(plainCaption, sketch, k);
         const double height = sketch.height * k;
         const QFontMetricsF captionMetrics(captionFont, &device_);
         room(height + captionMetrics.height() + mm(3));
@@ -227,14 +250,15 @@ public:
     // that the design data and the section take the height of the taller of the two.
     void tableBesideSketch(const std::vector<double>& fractions, const std::vector<Text>& header,
                            const std::vector<std::vector<Text>>& rows, const QFont& font, const Sketch& sketch,
-                           const QString& caption, const QFont& captionFont, double tableShare)
+                           const QString& plainCaption, const QFont& captionFont, double tableShare)
     {
         std::vector<double> narrowed;
         for (const double f : fractions)
             narrowed.push_back(f * tableShare);
         const double gap = mm(4);
-        const double sketchWidth = width_ * (1 - tableShare) - gap;
-        const double k = std::min({perMm_, sketchWidth / sketch.width});
+        const double sketchWidth = besideRoom(tableShare);
+        const double k = besideFactor(sketch, sketchWidth);
+        const QString caption = scaledCaption(plainCaption, sketch, k);
         const QFontMetricsF captionMetrics(captionFont, &device_);
         const double sketchHeight = sketch.height * k + captionMetrics.height() + mm(2);
         double tableHeight = rowHeight(narrowed, header, font) + mm(2);
@@ -445,7 +469,8 @@ std::vector<Text> quantityCells(const PrintedQuantity& q)
 }
 
 const std::vector<double> kQuantityColumns{0.5, 0.13, 0.21, 0.16};
-constexpr double kInputShare = 0.62; // of the width, for the design data beside the sketch
+constexpr double kInputShare = 0.62;         // of the width, for the design data beside the sketch
+constexpr double kLeastBesideDrawing = 30.0; // mm: the narrowest drawing of a section beside the data
 
 std::vector<Text> quantityHeader()
 {
@@ -501,14 +526,24 @@ void layOutSheet(Flow& flow, const Sheet& sheet)
 
     flow.paragraph(plainText(QStringLiteral("1 设计资料")), heading, Qt::AlignLeft, 0, 1.2, kKeepWithHeading);
     const std::optional<Sketch> sketch = sheet.section ? layoutSketch(*sheet.section) : std::nullopt;
-    if (sketch) {
+    // Beside the data, drawn narrower where it must (its texts keep their size); a section that
+    // cannot be drawn there at a readable size (a slab strip) goes below.
+    std::optional<Sketch> beside;
+    if (sheet.section)
+        for (double mostWidth = 110.0; mostWidth >= kLeastBesideDrawing && !beside; mostWidth -= 10.0)
+            if (std::optional<Sketch> narrower = layoutSketch(*sheet.section, mostWidth);
+                narrower && flow.mm(narrower->width) <= flow.besideRoom(kInputShare))
+                beside = std::move(narrower);
+    if (beside) {
         std::vector<std::vector<Text>> rows;
         for (const PrintedQuantity& q : printedInputs(sheet))
             rows.push_back(quantityCells(q));
-        flow.tableBesideSketch(kQuantityColumns, quantityHeader(), rows, body, *sketch,
+        flow.tableBesideSketch(kQuantityColumns, quantityHeader(), rows, body, *beside,
                                QStringLiteral("截面简图（单位：mm）"), sheetFont(9), kInputShare);
     } else {
         quantityTable(flow, printedInputs(sheet), body);
+        if (sketch)
+            flow.sketch(*sketch, QStringLiteral("截面简图（单位：mm）"), sheetFont(9));
     }
 
     flow.paragraph(plainText(QStringLiteral("2 计算过程")), heading, Qt::AlignLeft, 0, 1.2, kKeepWithHeading);

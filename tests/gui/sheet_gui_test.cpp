@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -112,7 +113,8 @@ TEST_F(SheetMenuTest, PreviewOpensWithoutBlockingAndExportsCarryTheWindowsNumber
         EXPECT_NE(html.find("<td class=\"value\">" + shown + "</td>"), std::string::npos) << shown;
     EXPECT_NE(html.find("<td>弯矩设计值</td><td>M</td><td class=\"value\">10</td><td>kN·m</td>"), std::string::npos)
         << html;
-    EXPECT_NE(html.find("<td>砼标号 C20</td><td>fc</td><td class=\"value\">10</td><td>N/mm²</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td>砼标号 C20</td><td>f<sub>c</sub></td><td class=\"value\">10</td><td>N/mm²</td>"),
+              std::string::npos);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -140,6 +142,7 @@ TEST_F(SheetMenuTest, IdentificationReachesTheSheetTheMemberFileAndTheNextWindow
 {
     ui::SheetMenu& menu = slabWithMenu();
     ui::Form& form = *program->window("ban")->form();
+    calculate(form, "10");
     menu.identificationAction()->trigger();
     auto* dialog = form.findChild<QDialog*>(QStringLiteral("sheetInfo"));
     ASSERT_NE(dialog, nullptr);
@@ -157,8 +160,11 @@ TEST_F(SheetMenuTest, IdentificationReachesTheSheetTheMemberFileAndTheNextWindow
         ASSERT_NE(edit, nullptr) << name.toStdString();
         edit->setText(value);
     }
+    const QPointer<QDialog> closing(dialog);
     dialog->accept();
-    calculate(form, "10");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }));
+    EXPECT_EQ(form.sheets().sheet().member, "闸底板 B-1"); // the sheet already calculated
+    click(form, "计算");                                   // and every one after it
 
     answer = folder.filePath(QStringLiteral("named.html"));
     menu.exportHtmlAction()->trigger();
