@@ -12,31 +12,34 @@ namespace {
 
 constexpr std::string_view kStyle = R"(<style>
 body { font-family: "Noto Serif CJK SC", "Source Han Serif SC", "SimSun", "宋体", "Songti SC", "AR PL UMing CN",
-       serif; font-size: 11pt; color: #000; background: #fff; margin: 0; }
+       serif; font-size: 10pt; line-height: 1.3; color: #000; background: #fff; margin: 0; }
 h1, h2, th, p.branch, p.message, p.fault { font-family: "Noto Sans CJK SC", "Source Han Sans SC", "SimHei",
        "黑体", sans-serif; }
 section.sheet, section.contents { max-width: 180mm; margin: 10mm auto; }
-h1 { font-size: 16pt; text-align: center; margin: 0 0 3mm; }
-h2 { font-size: 12.5pt; margin: 5mm 0 2mm; }
-p { margin: 1mm 0; }
+h1 { font-size: 15pt; text-align: center; margin: 0 0 2mm; }
+h2 { font-size: 11pt; margin: 2mm 0 1mm; }
+p { margin: 0.6mm 0; }
 p.heading { text-align: center; margin: 0.5mm 0; }
 table { border-collapse: collapse; width: 100%; }
-th, td { border: 0.3mm solid #000; padding: 0.8mm 2mm; text-align: left; vertical-align: top; }
+th, td { border: 0.3mm solid #000; padding: 0.2mm 1.5mm; text-align: left; vertical-align: top; }
 td.value { white-space: nowrap; }
 p.step { padding-left: 4mm; text-indent: -4mm; }
 p.branch, p.message { font-weight: bold; }
 p.fault { font-weight: bold; border: 0.3mm solid #000; padding: 2mm; }
 figure { margin: 3mm 0; text-align: center; }
 figure svg { max-width: 100%; height: auto; }
-p.running { font-size: 9pt; border-bottom: 0.3mm solid #000; padding-bottom: 1mm; margin: 0 0 3mm; }
+p.running { font-size: 8.5pt; border-bottom: 0.3mm solid #000; padding-bottom: 0.5mm; margin: 0 0 2mm; }
 table.identity td { border: none; padding: 0.3mm 2mm 0.3mm 0; }
-table.signoff { margin-top: 4mm; }
-table.signoff td { height: 8mm; }
-ol.statements { font-size: 9.5pt; padding-left: 5mm; margin: 1mm 0 2mm; }
+table.signoff { margin-top: 2mm; font-size: 9pt; }
+table.signoff td { height: 5mm; }
+ol.statements { font-size: 8pt; padding-left: 5mm; margin: 1mm 0 1mm; }
+div.data { display: flex; gap: 4mm; align-items: flex-start; }
+div.data table { flex: 0 0 62%; width: 62%; }
+div.data figure { flex: 1 1 auto; margin: 0; }
 section.cover { max-width: 180mm; margin: 10mm auto; text-align: center; }
 section.cover h1 { font-size: 22pt; margin-top: 60mm; }
 section.cover p { font-size: 13pt; margin: 4mm 0; }
-@page { size: A4; margin: 18mm 15mm; }
+@page { size: A4; margin: 15mm 15mm 12mm 18mm; }
 @media print {
   section.sheet, section.contents, section.cover { margin: 0; max-width: none; break-after: page;
                                                     page-break-after: always; }
@@ -95,8 +98,8 @@ void appendSignOff(std::string& out, const Sheet& sheet)
     out += "<table class=\"signoff\">\n<tr><th>计算</th><th>校核</th><th>审核</th></tr>\n";
     out += "<tr><td>姓名：" + htmlEscape(s.calculatedBy) + "</td><td>姓名：" + htmlEscape(s.checkedBy) +
            "</td><td>姓名：" + htmlEscape(s.approvedBy) + "</td></tr>\n";
-    out += "<tr><td>签字：</td><td>签字：</td><td>签字：</td></tr>\n";
-    out += "<tr><td>日期：</td><td>日期：</td><td>日期：</td></tr>\n</table>\n";
+    out +=
+        "<tr><td>签字：　　　　日期：</td><td>签字：　　　　日期：</td><td>签字：　　　　日期：</td></tr>\n</table>\n";
 }
 
 // The scale the sketch is drawn at on paper: "　比例 1:10".
@@ -194,6 +197,8 @@ void appendSheetHtml(std::string& out, const Sheet& sheet)
     out += "</ol>\n";
 
     out += "<h2>1 设计资料</h2>\n";
+    // The design data and the section side by side, as on the PDF page.
+    out += "<div class=\"data\">\n";
     appendQuantities(out, printedInputs(sheet));
     if (sheet.section) {
         const std::string svg = sketchSvg(*sheet.section);
@@ -201,6 +206,7 @@ void appendSheetHtml(std::string& out, const Sheet& sheet)
             out += "<figure>\n" + svg + "<figcaption>截面简图（单位：mm）" + scaleCaption(*sheet.section) +
                    "</figcaption>\n</figure>\n";
     }
+    out += "</div>\n";
 
     out += "<h2>2 计算过程</h2>\n";
     for (const SheetStep& step : sheet.steps) {
