@@ -8,13 +8,16 @@
 #include "core/about.h"
 #include "ui/desktop.h"
 #include "ui/program.h"
+#include "ui/start.h"
+#include "ui/toolkit.h"
 
 namespace {
 
-constexpr const char* kHelp = R"(Usage: zentorra [OPTION]...
+constexpr const char* kHelp = R"(Usage: zentorra [OPTION]... [FILE]...
 Design the flexural and shear reinforcement of reinforced-concrete members of
 hydraulic structures (SL/T 191-96): a main menu opens the one-way slab,
-rectangular beam, T-beam and inclined-section windows.
+rectangular beam, T-beam and inclined-section windows. Each FILE, a member
+saved by a window (文件 → 保存), opens in the window its calc column names.
 
       --help     display this help and exit
       --version  output version information and exit
@@ -60,6 +63,35 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext&, const QString
     startupMessages.push_back(message.toStdString());
 }
 
+// The files on the command line once Qt has taken its own options; after "--" every argument is one.
+QStringList memberFileArguments(const QStringList& arguments)
+{
+    QStringList files;
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (!optionsEnded && arguments[i] == QStringLiteral("--"))
+            optionsEnded = true;
+        else if (optionsEnded || !arguments[i].startsWith(QLatin1Char('-')))
+            files << arguments[i];
+    }
+    return files;
+}
+
+void openMemberFiles(zentorra::ui::Program& program, const QStringList& files)
+{
+    for (const QString& path : files) {
+        QString fault;
+        const std::string window = zentorra::ui::memberFileWindow(path, fault);
+        if (window.empty()) {
+            zentorra::ui::MsgBox(nullptr, fault);
+            continue;
+        }
+        program.open(window);
+        if (zentorra::ui::CalcWindow* calc = program.window(window))
+            calc->member().openFile(path);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -80,6 +112,7 @@ int main(int argc, char* argv[])
     }
 #endif
 
+    zentorra::ui::setProgramNames();
     const QtMessageHandler previousHandler = qInstallMessageHandler(holdStartupMessage);
     QApplication app(argc, argv);
     qInstallMessageHandler(previousHandler);
@@ -88,8 +121,10 @@ int main(int argc, char* argv[])
     startupMessages.clear();
 
     zentorra::ui::setUpApplication(app);
+    zentorra::ui::applyDesktopLook(app);
 
     zentorra::ui::Program program;
     program.showMenu();
+    openMemberFiles(program, memberFileArguments(QApplication::arguments()));
     return QApplication::exec();
 }

@@ -3,17 +3,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <vector>
+// A C++ library without threads (WebAssembly's) computes every table on the calling thread.
+#ifndef _LIBCPP_HAS_NO_THREADS
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#define ZENTORRA_BATCH_THREADS 1
+#endif
 
 #include "calc_column.h"
 #include "columns.h"
@@ -21,6 +25,7 @@
 #include "core/calc_fault.h"
 #include "core/numeric.h"
 #include "encoding.h"
+#include "files/atomic_file.h"
 #include "io.h"
 #include "platform.h"
 #include "sheets.h"
@@ -97,7 +102,8 @@ bool contains(std::span<const std::string_view> names, std::string_view name)
 int runDecoded(const Calc& calc, ByteSource& raw, Encoding encoding, ByteSink& output, std::string& error,
                unsigned jobs, TableSheets* sheets)
 {
-    DecodingSource decoded(raw, encoding);
+    Utf16Source unicode(raw);
+    DecodingSource decoded(unicode, encoding);
     const int status = runTable(calc, decoded, output, error, jobs, kChunkRows, sheets);
     if (decoded.reachedBadText()) {
         error = decoded.describe();
@@ -282,6 +288,7 @@ bool compute(const Chunk& chunk, const RowStep& step, RowRunner& runner, CsvWrit
     return true;
 }
 
+#ifdef ZENTORRA_BATCH_THREADS
 // Threads that compute chunks handed to them, each with its own runner and writer.
 class Workers {
 public:
@@ -362,6 +369,15 @@ private:
     bool stopping_ = false;
     std::vector<std::thread> threads_; // last, so that the threads start on a built object
 };
+#else
+// Stands for the threads where there are none: it never starts one.
+struct Workers {
+    Workers(const Calc&, std::span<const std::string_view>, const RowStep&, bool, unsigned) {}
+    std::size_t size() const { return 0; }
+    void submit(Chunk*) {}
+    void waitFor(const Chunk&) {}
+};
+#endif
 
 } // namespace
 
@@ -420,6 +436,10 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
     for (const std::string_view name : calc.outputs)
         writer.cell(name);
     writer.cell(kFaultColumn);
+    writer.cell(kVerdictColumn);
+    writer.cell(kFailedChecksColumn);
+    for (const BarColumn& column : barColumns(calc.bars))
+        writer.cell(column.name);
     writer.endRecord();
 
     const std::size_t memberCell =
@@ -551,7 +571,11 @@ bool isJobsOption(std::string_view arg)
 
 unsigned defaultJobs()
 {
+#ifdef ZENTORRA_BATCH_THREADS
     return std::max(1u, std::min(std::thread::hardware_concurrency(), kMaxJobs));
+#else
+    return 1;
+#endif
 }
 
 int runCommand(std::span<const std::string_view> commandLine, ByteSource& standardInput, ByteSink& output,
@@ -612,17 +636,39 @@ int runCommand(std::span<const std::string_view> commandLine, ByteSource& standa
     }
     std::unique_ptr<TableSheets> sheets;
     if (!bookPath.empty()) {
-        std::unique_ptr<sheet::BookWriter> book = openBook(bookPath, bookTitle(calc->name), error);
-        if (!book)
+        // Refused before any row is read: a book written there would replace the table or the answer.
+        const std::string book(bookPath);
+        const bool fromFile = positional.size() == 2 && positional[1] != "-";
+        if (files::isFolder(book)) {
+            error = "--sheets " + quotedName(bookPath) + " is a folder; name a book file";
             return kExitUnusable;
-        sheets = std::make_unique<TableSheets>(std::move(book), bookTitle(calc->name));
+        }
+        if (fromFile && files::sameFile(book, std::string(positional[1]))) {
+            error = "--sheets " + quotedName(bookPath) + " is the input table; name another book";
+            return kExitUnusable;
+        }
+        if (files::isOpenOn(book, output.descriptor())) {
+            error = "--sheets " + quotedName(bookPath) + " is the standard output; name another book";
+            return kExitUnusable;
+        }
+        std::unique_ptr<sheet::BookWriter> writer = openBook(bookPath, bookTitle(calc->name), error);
+        if (!writer)
+            return kExitUnusable;
+        sheets = std::make_unique<TableSheets>(std::move(writer), bookTitle(calc->name));
         if (project)
             sheets->setProject(*project);
         jobs = 1; // the book takes its sheets row after row, in the table's order
     }
-    // The book is written only for a table that could be used to its end.
+    // The book is written only for a table that could be used to its end, and only once the whole
+    // answer has gone out: an answer that could not be written leaves no book either.
     const auto withBook = [&](int status) {
-        if (status == kExitDone && sheets && !sheets->finish(error))
+        if (status != kExitDone || !sheets)
+            return status;
+        if (!output.flush()) {
+            error = "cannot write to standard output";
+            return kExitUnusable;
+        }
+        if (!sheets->finish(error))
             return kExitUnusable;
         return status;
     };
@@ -663,7 +709,8 @@ Options:
   -j N, --jobs N                compute on N threads (by default one per processor); the
                                 answer is the same, byte for byte, for every N
   --encoding utf-8|gb18030      read the table in this encoding instead of telling it from
-                                the text (gbk is taken for gb18030)
+                                the text (gbk and gb2312 are taken for gb18030); a table
+                                in UTF-16 with a byte-order mark is read as it is
 
 Calculations (each runs exactly the calculation of its window's button):
 )";
@@ -714,8 +761,10 @@ its steps up to the fault and the message. The answer on standard output is the 
 byte, with and without --sheets. The book is written when the whole table has been read; a table
 that cannot be used leaves no book. Rows done are counted on standard error when it is a terminal.
 
-The answer: the input columns as given, then the output columns, then "fault". An output cell is
-the control's text after the calculation; a control it did not write keeps its opening text.
+The answer: the input columns as given, then the output columns, then "fault", "verdict",
+"failed-checks" and the columns of the bars chosen for the results (listed under each
+calculation; empty where nothing was chosen). An output cell is the control's text after the
+calculation; a control it did not write keeps its opening text.
 "printed" is the line printed on the window, "message" the text of the message box shown (lines
 joined by a line end, empty if none). The answer is UTF-8. It starts with a byte-order mark when
 the table does or is in GB18030 (through a pipe, only when the table shows it within its first
@@ -728,6 +777,14 @@ or says where the calculation stopped, with what it had written until then:
   invalid-argument    the root of a negative number: the section is too small for the load
   bad-input           a list or section cell that names no entry, or a calc cell that names
                       another calculation; the row is not computed
+"verdict" is the design checks' judgement of a row that completed: "ok" when every check holds,
+"fails" when one does not; it is empty for a row that stopped. "failed-checks" names the checks
+that failed, joined by ';'; each calculation's checks are listed above, under its columns, the
+bars' own last (bars-enough: no bars for a required area that is not positive; bars-placeable:
+nothing fits; stirrup-spacing: no spacing computed). The numbers of a row that fails are still
+those of its window: a check never changes a result. Not checked by any calculation: crack width,
+deflection, minimum stirrup ratio, maximum stirrup spacing and anchorage; bar spacing only as the
+bar rules set it. The book's sheets say so for each member.
 
 Exit status: 0 when every row was processed (a fault is a result, not an error); 2, with one line
 on standard error naming the line, when the input cannot be used: an unknown calculation or

@@ -14,6 +14,10 @@ void writeUncomputedRow(const Calc& calc, const CsvRecord& row, CsvWriter& out)
     for (std::size_t i = 0; i < calc.outputs.size(); ++i)
         out.cell({});
     out.cell(kBadInput);
+    out.cell({});
+    out.cell({});
+    for (std::size_t i = 0; i < barColumns(calc.bars).size(); ++i)
+        out.cell({});
     out.endRecord();
 }
 

@@ -1,19 +1,13 @@
 #include "calcs.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <string>
 
-#include "ban_controls.h"
 #include "calc_column.h"
-#include "core/ban_wiring.h"
 #include "core/calc_fault.h"
-#include "core/lian_wiring.h"
-#include "core/tt_wiring.h"
-#include "core/xzm_wiring.h"
-#include "lian_controls.h"
-#include "tt_controls.h"
-#include "xzm_controls.h"
+#include "core/registry.h"
 
 namespace zentorra::batch {
 
@@ -50,6 +44,8 @@ public:
             if (handler.event == wiring::Event::Load && handler.run)
                 loads_.push_back(handler.run);
         press_ = wiring::findHandler(wiring, wiring::Event::Click, calculation.button)->run;
+        bars_ = wiring::findBarsRule(wiring, calculation.button);
+        barColumnCount_ = bars_ ? barColumns(bars_->columns).size() : 0;
         // A row may hold every input of the window, also those this button does not read.
         for (const wiring::ListInput& input : wiring.data.lists) {
             const std::string_view name = input.control;
@@ -131,6 +127,10 @@ public:
             for (std::size_t i = 0; i < outputs_.size(); ++i)
                 out.cell({});
             out.cell(kBadInput);
+            out.cell({});
+            out.cell({});
+            for (std::size_t i = 0; i < barColumnCount_; ++i)
+                out.cell({});
             out.endRecord();
             if (recorder_) {
                 recorder_->begin({}, {});
@@ -140,6 +140,7 @@ public:
         }
 
         std::string_view fault;
+        std::optional<MemberBars> placed;
         const int runsBefore = recorder_ ? recorder_->runs() : 0;
         window_.open();
         Variables variables{};
@@ -172,6 +173,11 @@ public:
             }
             if (!trap.faulted())
                 press_(variables, window_, -1);
+            if (!trap.faulted() && bars_) {
+                placed = bars_->choose(variables, window_);
+                if (recorder_)
+                    recordBars(recorder_->sheet(), *placed);
+            }
             if (trap.faulted()) {
                 fault = faultKindName(trap.kind());
                 if (recorder_)
@@ -200,6 +206,16 @@ public:
             }
         }
         out.cell(fault);
+        writeVerdict(fault.empty(), placed, out);
+        if (bars_) {
+            if (placed && fault.empty()) {
+                for (const std::string& cell : barCells(*placed, bars_->columns))
+                    out.cell(cell);
+            } else {
+                for (std::size_t i = 0; i < barColumnCount_; ++i)
+                    out.cell({});
+            }
+        }
         out.endRecord();
     }
 
@@ -210,6 +226,37 @@ public:
     }
 
 private:
+    // A row that stopped has no verdict, whatever checks it judged before the fault. The checks of
+    // the bars placed come after the calculation's own.
+    void writeVerdict(bool completed, const std::optional<MemberBars>& placed, CsvWriter& out)
+    {
+        const std::vector<checks::Outcome>& judged = window_.judged();
+        if (!completed || judged.empty()) {
+            out.cell({});
+            out.cell({});
+            return;
+        }
+        failed_.clear();
+        for (const checks::Outcome& outcome : judged) {
+            if (outcome.holds)
+                continue;
+            if (!failed_.empty())
+                failed_ += ';';
+            failed_ += outcome.rule->name;
+        }
+        if (placed)
+            for (const BarCheck& check : barChecks(*placed)) {
+                const std::string_view name = check.rule->name;
+                if (check.passes || (failed_.find(name) != std::string::npos)) // the top bars fail as the bottom ones
+                    continue;
+                if (!failed_.empty())
+                    failed_ += ';';
+                failed_ += name;
+            }
+        out.cell(failed_.empty() ? kVerdictOk : kVerdictFails);
+        out.cell(failed_);
+    }
+
     using Run = void (*)(Variables&, Fields&, int);
     struct List {
         std::string_view name;
@@ -250,6 +297,8 @@ private:
     SheetRecorder* recorder_ = nullptr;
     std::vector<Run> loads_;
     Run press_ = nullptr;
+    const wiring::BarsRule<Variables>* bars_ = nullptr;
+    std::size_t barColumnCount_ = 0;
     std::vector<List> lists_;
     std::vector<Group> groups_;
     std::vector<Column> columns_;
@@ -264,6 +313,7 @@ private:
     std::vector<int> picks_;
     std::vector<int> chosen_;
     std::string joined_;
+    std::string failed_; // the failed checks' names, its buffer reused from row to row
 };
 
 struct CalcColumns {
@@ -291,86 +341,47 @@ CalcColumns columnsOf(const wiring::WindowData& window, const wiring::Calculatio
     return columns;
 }
 
-// Every calculation with its columns, made from the wiring tables once.
+// Every calculation with its columns, made from the registry of windows once.
 struct Registry {
-    std::vector<CalcColumns> columns;
+    std::deque<CalcColumns> columns; // a deque, so that the calcs' spans stay valid as it grows
     std::vector<Calc> calcs;
 };
-
-template <typename Variables>
-Calc offer(Registry& registry, std::size_t slot, const wiring::Wiring<Variables>& wiring, const ui::WindowDef& def,
-           std::string_view name, std::string_view button, std::string_view example,
-           std::unique_ptr<RowRunner> (*make)(std::span<const std::string_view>))
-{
-    const wiring::Calculation* calculation = wiring::findCalculation(wiring.data, button);
-    registry.columns[slot] = columnsOf(wiring.data, *calculation);
-    return Calc{name,
-                wiring.data.window,
-                ui::findControl(def, button)->text,
-                registry.columns[slot].inputs,
-                registry.columns[slot].outputs,
-                example,
-                make};
-}
-
-template <typename Variables, const wiring::Wiring<Variables>& Wiring, const ui::WindowDef& Def, const char* Button>
-std::unique_ptr<RowRunner> runnerFor(std::span<const std::string_view> columns)
-{
-    const wiring::Calculation& calculation = *wiring::findCalculation(Wiring.data, Button);
-    static const CalcColumns outputs = columnsOf(Wiring.data, calculation);
-    return std::make_unique<WiredRunner<Variables>>(Wiring, Def, calculation, columns, outputs.outputs);
-}
-
-constexpr char kBanCalculate[] = "计算";
-constexpr char kLianCaseOne[] = "gk1";
-constexpr char kLianCaseTwo[] = "Command1";
-constexpr char kTtFlange[] = "Command1";
-constexpr char kTtReinforcement[] = "Command2";
-constexpr char kXzmCalculate[] = "js1";
 
 const Registry& registry()
 {
     static const Registry made = [] {
         Registry r;
-        r.columns.resize(6);
-        r.calcs = {
-            offer(r, 0, ban::kWiring, ui::ban::kWindow, "slab", kBanCalculate,
-                  "h,a,m,C1,C2\n"
-                  "120,20,10,C20,I\n"
-                  "150,35,80,C20,I\n",
-                  runnerFor<ban::State, ban::kWiring, ui::ban::kWindow, kBanCalculate>),
-            offer(r, 1, lian::kWiring, ui::lian::kWindow, "beam", kLianCaseOne,
-                  "h,b,ass,asss,m,C1,C2\n"
-                  "500,250,35,35,100,C20,I\n"
-                  "500,250,35,35,250,C20,I\n",
-                  runnerFor<lian::State, lian::kWiring, ui::lian::kWindow, kLianCaseOne>),
-            offer(r, 2, lian::kWiring, ui::lian::kWindow, "beam-given", kLianCaseTwo,
-                  "h,b,ass,asss,at,m,C1,C2\n"
-                  "500,250,35,35,600,200,C20,I\n"
-                  "500,250,35,35,600,70,C20,I\n",
-                  runnerFor<lian::State, lian::kWiring, ui::lian::kWindow, kLianCaseTwo>),
-            offer(r, 3, tt::kWiring, ui::tt::kWindow, "flange", kTtFlange,
-                  "h,b,hf,l,ass,asss,section\n"
-                  "600,250,100,6000,35,35,T\n"
-                  "600,250,100,6000,35,35,L\n",
-                  runnerFor<tt::State, tt::kWiring, ui::tt::kWindow, kTtFlange>),
-            offer(r, 4, tt::kWiring, ui::tt::kWindow, "tbeam", kTtReinforcement,
-                  "h,b,hf,bf,l,ass,asss,m,C1,C2\n"
-                  "600,250,100,1450,6000,35,35,300,C20,I\n"
-                  "600,250,80,600,6000,35,35,500,C25,II\n",
-                  runnerFor<tt::State, tt::kWiring, ui::tt::kWindow, kTtReinforcement>),
-            offer(r, 5, xzm::kWiring, ui::xzm::kWindow, "shear", kXzmCalculate,
-                  "b,h,hf,ass,v,c1,C3,c5,c4\n"
-                  "250,500,0,35,150,C20,I,8,是\n"
-                  "250,500,0,35,80,C20,I,8,是\n",
-                  runnerFor<xzm::Variables, xzm::kWiring, ui::xzm::kWindow, kXzmCalculate>),
-        };
+        registry::visitWindows([&r](const registry::WindowEntry& entry, const auto& wiring) {
+            using Variables = typename std::remove_reference_t<decltype(wiring)>::VariablesType;
+            for (const registry::CalcEntry& offered : entry.calcs) {
+                const wiring::Calculation* calculation = wiring::findCalculation(wiring.data, offered.button);
+                const CalcColumns& columns = r.columns.emplace_back(columnsOf(wiring.data, *calculation));
+                const auto* bars = wiring::findBarsRule(wiring, offered.button);
+                r.calcs.push_back(Calc{
+                    offered.name, wiring.data.window, ui::findControl(entry.def, offered.button)->text, columns.inputs,
+                    columns.outputs, offered.example, bars ? bars->columns : BarColumns::None,
+                    [&wiring, &def = entry.def, calculation, outputs = std::span(columns.outputs)](
+                        std::span<const std::string_view> header) -> std::unique_ptr<RowRunner> {
+                        return std::make_unique<WiredRunner<Variables>>(wiring, def, *calculation, header, outputs);
+                    }});
+            }
+        });
         return r;
     }();
     return made;
 }
 
 } // namespace
+
+std::vector<std::string_view> checkNames(const Calc& calc)
+{
+    std::vector<std::string_view> names;
+    if (const checks::Table* table = checks::findTable(calc.name))
+        for (const checks::Rule* rule : table->rules)
+            if (std::find(names.begin(), names.end(), rule->name) == names.end())
+                names.push_back(rule->name);
+    return names;
+}
 
 std::span<const Calc> calcs()
 {

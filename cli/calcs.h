@@ -3,6 +3,7 @@
 // The calculations the batch command runs: for each, the window it opens in memory, the handler
 // it presses, the columns it reads and the columns it writes.
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -33,8 +34,9 @@ struct Calc {
     std::span<const std::string_view> inputs;
     std::span<const std::string_view> outputs;
     std::string_view example; // a small input table, shown with its answer by --help
+    BarColumns bars;          // the columns of the bars placed, after the fault column
     // A runner for a table whose header names `columns`, all of them among `inputs`, none twice.
-    std::unique_ptr<RowRunner> (*makeRunner)(std::span<const std::string_view> columns);
+    std::function<std::unique_ptr<RowRunner>(std::span<const std::string_view> columns)> makeRunner;
 };
 
 // Every calculation the batch command knows, in the order --help lists them.
@@ -46,8 +48,19 @@ inline constexpr std::string_view kMemberColumn = "member";
 // The project (工程名称) a row's sheet names; like the member, no input of the calculation.
 inline constexpr std::string_view kProjectColumn = "project";
 
-// The column "fault" that ends every output row, and the name of a row that was not computed.
+// The column "fault" after the results, and the name of a row that was not computed. The columns
+// of the bars placed follow it.
 inline constexpr std::string_view kFaultColumn = "fault";
 inline constexpr std::string_view kBadInput = "bad-input";
+
+// The two columns after "fault": the verdict of the design checks ("ok", "fails", or empty for a
+// row that stopped or was not computed) and the names of the checks that failed, joined by ';'.
+inline constexpr std::string_view kVerdictColumn = "verdict";
+inline constexpr std::string_view kFailedChecksColumn = "failed-checks";
+inline constexpr std::string_view kVerdictOk = "ok";
+inline constexpr std::string_view kVerdictFails = "fails";
+
+// The names of the checks a calculation may judge, each once, in the order judged.
+std::vector<std::string_view> checkNames(const Calc& calc);
 
 } // namespace zentorra::batch

@@ -9,8 +9,8 @@ namespace {
 // Characters of UTF-8 text: the bytes that start one.
 std::size_t charactersIn(std::string_view text)
 {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool plainAscii(std::string_view text)
@@ -105,6 +105,28 @@ std::string describeColumns(const Calc& calc, std::string_view indent)
         text += fault ? std::string("where the calculation stopped, or empty (text, below)")
                       : describeOutput(window, calc.outputs[i]);
         text += "\n";
+    }
+    const std::string verdictIndent = continued + std::string(width + 2, ' ');
+    std::string name(kVerdictColumn);
+    name.resize(std::max(width + 2, name.size() + 2), ' ');
+    text += continued + name + "ok, fails, or empty where the calculation stopped\n";
+    name = kFailedChecksColumn;
+    name.resize(std::max(width + 2, name.size() + 2), ' ');
+    text += continued + name + "the checks failed, joined by ';', of:\n";
+    std::string line = verdictIndent;
+    for (const std::string_view check : checkNames(calc)) {
+        if (line.size() + check.size() + 1 > kLineWidth && line.size() > verdictIndent.size()) {
+            text += line + "\n";
+            line = verdictIndent;
+        }
+        line += std::string(check) + " ";
+    }
+    line.pop_back();
+    text += line + "\n";
+    for (const BarColumn& column : barColumns(calc.bars)) {
+        std::string barName(column.name);
+        barName.resize(std::max(width, barName.size()) + 2, ' ');
+        text += continued + barName + std::string(column.title) + "（建议，由结果选出）\n";
     }
     return text;
 }

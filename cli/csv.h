@@ -60,6 +60,10 @@ public:
     virtual ~ByteSink() = default;
     // False when the bytes could not be written.
     virtual bool write(std::string_view bytes) = 0;
+    // False when bytes written before could not reach their file.
+    virtual bool flush() { return true; }
+    // The descriptor of the file written to, or -1 when it is none.
+    virtual int descriptor() const { return -1; }
 };
 
 class StringSink : public ByteSink {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__wasi__)
 #include "platform.h"
 #else
 #include <iconv.h>
@@ -42,7 +42,7 @@ std::string_view joinCarried(std::string& carry, std::string_view bytes, std::st
     return joined;
 }
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__wasi__)
 iconv_t handle(void* descriptor)
 {
     return static_cast<iconv_t>(descriptor);
@@ -60,7 +60,8 @@ bool encodingNamed(std::string_view name, Encoding& encoding)
         encoding = Encoding::Utf8;
         return true;
     }
-    if (lower == "gb18030" || lower == "gbk") {
+    // GB2312 and GBK are subsets of GB18030: reading them as it misreads nothing.
+    if (lower == "gb18030" || lower == "gbk" || lower == "gb2312") {
         encoding = Encoding::Gb18030;
         return true;
     }
@@ -217,7 +218,7 @@ std::size_t wholeGb18030Prefix(std::string_view bytes, bool& invalid)
     return at;
 }
 
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__wasi__)
 
 bool gb18030Available()
 {
@@ -527,6 +528,117 @@ void DecodingSource::countLines(std::string_view bytes)
     for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', end - p))); ++p)
         ++line_;
     lastWasCr_ = end[-1] == '\r';
+}
+
+std::size_t Utf16Source::read(char* buffer, std::size_t size)
+{
+    if (!started_)
+        start();
+    while (pending_.empty() && !ended_)
+        convertMore();
+    const std::size_t n = std::min(size, pending_.size());
+    std::memcpy(buffer, pending_.data(), n);
+    pending_.erase(0, n);
+    return n;
+}
+
+bool Utf16Source::restart()
+{
+    if (!raw_.restart())
+        return false;
+    started_ = utf16_ = bigEndian_ = ended_ = false;
+    pending_.clear();
+    carry_.clear();
+    return true;
+}
+
+void Utf16Source::start()
+{
+    started_ = true;
+    char head[2];
+    std::size_t got = 0;
+    while (got < 2) {
+        const std::size_t n = raw_.read(head + got, 2 - got);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    const auto first = static_cast<unsigned char>(head[0]);
+    const auto second = static_cast<unsigned char>(head[1]);
+    if (got == 2 && ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF))) {
+        utf16_ = true;
+        bigEndian_ = first == 0xFE;
+        pending_ = "\xEF\xBB\xBF"; // read on as UTF-8 with its mark, as a table in GB18030 is
+    } else {
+        pending_.assign(head, got);
+    }
+}
+
+void Utf16Source::convertMore()
+{
+    // Read straight into the strings: a chunk this size would not fit on WebAssembly's small stack.
+    constexpr std::size_t kChunk = std::size_t{1} << 16;
+    std::string& into = utf16_ ? carry_ : pending_;
+    const std::size_t before = into.size();
+    into.resize(before + kChunk);
+    const std::size_t n = raw_.read(into.data() + before, kChunk);
+    into.resize(before + n);
+    if (!utf16_) {
+        ended_ = n == 0;
+        return;
+    }
+    std::size_t at = 0;
+    const auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(carry_[i]);
+        const auto b = static_cast<unsigned char>(carry_[i + 1]);
+        return static_cast<char32_t>(bigEndian_ ? (a << 8 | b) : (b << 8 | a));
+    };
+    const auto append = [&](char32_t c) {
+        if (c < 0x80) {
+            pending_ += static_cast<char>(c);
+        } else if (c < 0x800) {
+            pending_ += static_cast<char>(0xC0 | (c >> 6));
+            pending_ += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            pending_ += static_cast<char>(0xE0 | (c >> 12));
+            pending_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            pending_ += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            pending_ += static_cast<char>(0xF0 | (c >> 18));
+            pending_ += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            pending_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            pending_ += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    };
+    // A lone surrogate or an odd byte at the end becomes a byte that is never UTF-8, so that the
+    // reader refuses the row it is on.
+    constexpr char kNoText = '\xFF';
+    while (at + 2 <= carry_.size()) {
+        const char32_t c = unit(at);
+        if (c >= 0xD800 && c < 0xDC00) {
+            if (at + 4 > carry_.size())
+                break;
+            const char32_t low = unit(at + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                append(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+                at += 4;
+                continue;
+            }
+            pending_ += kNoText;
+        } else if (c >= 0xDC00 && c < 0xE000) {
+            pending_ += kNoText;
+        } else {
+            append(c);
+        }
+        at += 2;
+    }
+    carry_.erase(0, at);
+    if (n == 0) {
+        if (!carry_.empty())
+            pending_ += kNoText;
+        carry_.clear();
+        ended_ = true;
+    }
 }
 
 } // namespace zentorra::batch

@@ -27,7 +27,8 @@ namespace zentorra::batch {
 
 enum class Encoding { Detect, Utf8, Gb18030 };
 
-// "utf-8" or "utf8" give Utf8, "gb18030" or "gbk" Gb18030, in any case; false for anything else.
+// "utf-8" or "utf8" give Utf8, "gb18030", "gbk" or "gb2312" Gb18030, in any case; false for
+// anything else.
 bool encodingNamed(std::string_view name, Encoding& encoding);
 
 // Takes "--encoding NAME" or "--encoding=NAME" out of `args`, wherever it stands. False, with
@@ -158,6 +159,28 @@ private:
     bool notTextOwed_ = false; // the byte that is never UTF-8, still to be handed over
     bool reachedBadText_ = false;
     bool noConverter_ = false; // the table is GB18030 and the system cannot decode it
+};
+
+// A table saved as UTF-16 with a byte-order mark ("Unicode text" of spreadsheet programs), handed
+// on as UTF-8 with a byte-order mark; any other stream passes through unchanged.
+class Utf16Source final : public ByteSource {
+public:
+    explicit Utf16Source(ByteSource& raw) : raw_(raw) {}
+    std::size_t read(char* buffer, std::size_t size) override;
+    bool failed() const override { return raw_.failed(); }
+    bool restart() override;
+
+private:
+    void start();
+    void convertMore();
+
+    ByteSource& raw_;
+    bool started_ = false;
+    bool utf16_ = false;
+    bool bigEndian_ = false;
+    bool ended_ = false;
+    std::string pending_; // UTF-8 not yet handed out
+    std::string carry_;   // UTF-16 bytes of a character not yet whole
 };
 
 } // namespace zentorra::batch

@@ -61,6 +61,8 @@ public:
     {
         return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
     }
+    bool flush() override { return std::fflush(file_) == 0; }
+    int descriptor() const override { return ::fileno(file_); }
 
 private:
     std::FILE* file_;

@@ -25,6 +25,9 @@
 #include <io.h>
 #include <shellapi.h>
 #endif
+#ifdef __wasi__
+#include <sys/stat.h>
+#endif
 
 namespace zentorra::batch {
 
@@ -79,6 +82,32 @@ inline bool appendGb18030AsUtf8(std::string_view bytes, std::string& out)
         return false;
     out += detail::utf8FromWide(wide);
     return true;
+}
+#endif
+
+#ifdef __wasi__
+// WebAssembly's C library has no GB18030 converter: the page or Node that runs the module lends
+// its own (TextDecoder). Returns the UTF-8 length written, or -1 for bytes that are no GB18030
+// text or an `out` too small.
+extern "C" __attribute__((import_module("zentorra"), import_name("gb18030_to_utf8"))) int
+zentorraGb18030ToUtf8(const char* bytes, int length, char* out, int room);
+
+inline bool systemDecodesGb18030()
+{
+    return true;
+}
+
+inline bool appendGb18030AsUtf8(std::string_view bytes, std::string& out)
+{
+    if (bytes.empty())
+        return true;
+    const std::size_t start = out.size();
+    // Two bytes become at most three of UTF-8, four at most four.
+    out.resize(start + bytes.size() * 2);
+    const int written = zentorraGb18030ToUtf8(bytes.data(), static_cast<int>(bytes.size()), out.data() + start,
+                                              static_cast<int>(bytes.size() * 2));
+    out.resize(written < 0 ? start : start + static_cast<std::size_t>(written));
+    return written >= 0;
 }
 #endif
 
@@ -147,7 +176,17 @@ inline std::FILE* openForReading(const std::string& path)
     }
     return file;
 #else
-    return std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+#ifdef __wasi__
+    // WASI opens a folder, then refuses to read it as a lack of rights.
+    struct stat status;
+    if (file && ::fstat(::fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::fclose(file);
+        errno = EISDIR;
+        return nullptr;
+    }
+#endif
+    return file;
 #endif
 }
 

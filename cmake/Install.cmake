@@ -1,5 +1,5 @@
 # Installs the two programs and what a desktop expects of a program: desktop entry, icons in the
-# hicolor theme, AppStream metainfo, man pages and the licence. Paths follow GNUInstallDirs, so
+# hicolor theme, AppStream metainfo, man pages, the licence, the README and the manual. Paths follow GNUInstallDirs, so
 # `cmake --install build --prefix /usr` lays out a Debian package and a plain prefix alike.
 
 include(GNUInstallDirs)
@@ -31,6 +31,21 @@ endforeach()
 install(TARGETS zentorra-batch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET zentorra)
   install(TARGETS zentorra RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# The manual, also where the program looks for it in a build folder (bin/../share/doc/zentorra).
+set(ZENTORRA_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/zentorra)
+configure_file(${PROJECT_SOURCE_DIR}/docs/manual.html ${PROJECT_BINARY_DIR}/share/doc/zentorra/manual.html COPYONLY)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/manual.html
+        DESTINATION ${ZENTORRA_DOCDIR})
+
+# Desktop entries, themed icons, metainfo and man pages are what Linux desktops and man readers
+# look for; Windows has none of them.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  return()
+endif()
+
+if(TARGET zentorra)
   install(FILES ${ZENTORRA_PACKAGING}/${ZENTORRA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   configure_file(${ZENTORRA_PACKAGING}/${ZENTORRA_APP_ID}.metainfo.xml.in
                  ${PROJECT_BINARY_DIR}/packaging/${ZENTORRA_APP_ID}.metainfo.xml @ONLY)
@@ -45,22 +60,29 @@ if(TARGET zentorra)
   endforeach()
 endif()
 
-# Man pages carry the version, and Debian wants them compressed reproducibly (gzip -n).
+# Man pages carry the version, and Debian wants them compressed reproducibly (gzip -n); without
+# gzip they are installed as they are.
+find_program(ZENTORRA_GZIP gzip)
 set(man_pages zentorra-batch)
 if(TARGET zentorra)
   list(PREPEND man_pages zentorra)
 endif()
 set(man_outputs)
 foreach(page ${man_pages})
-  configure_file(${ZENTORRA_PACKAGING}/man/${page}.1.in ${PROJECT_BINARY_DIR}/packaging/man/${page}.1 @ONLY)
-  add_custom_command(
-    OUTPUT ${PROJECT_BINARY_DIR}/packaging/man/${page}.1.gz
-    COMMAND gzip -9nfk ${PROJECT_BINARY_DIR}/packaging/man/${page}.1
-    DEPENDS ${PROJECT_BINARY_DIR}/packaging/man/${page}.1
-    COMMENT "Compressing ${page}(1)")
-  list(APPEND man_outputs ${PROJECT_BINARY_DIR}/packaging/man/${page}.1.gz)
-  install(FILES ${PROJECT_BINARY_DIR}/packaging/man/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  set(source ${PROJECT_BINARY_DIR}/packaging/man/${page}.1)
+  configure_file(${ZENTORRA_PACKAGING}/man/${page}.1.in ${source} @ONLY)
+  if(ZENTORRA_GZIP)
+    add_custom_command(
+      OUTPUT ${source}.gz
+      COMMAND ${ZENTORRA_GZIP} -9nfk ${source}
+      DEPENDS ${source}
+      COMMENT "Compressing ${page}(1)")
+    list(APPEND man_outputs ${source}.gz)
+    install(FILES ${source}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  else()
+    install(FILES ${source} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
 endforeach()
-add_custom_target(zentorra_man ALL DEPENDS ${man_outputs})
-
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zentorra)
+if(man_outputs)
+  add_custom_target(zentorra_man ALL DEPENDS ${man_outputs})
+endif()

@@ -90,6 +90,12 @@ void designReinforcement(const State& state, Fields& fields)
                     shownArea, "mm²", "向下取整，每米板宽");
         sheet->result("x", shownArea);
     }
+
+    checks::Outcomes outcomes;
+    outcomes.add(checks::judge(checks::kMomentPositive, designMoment.value(), 0.0));
+    outcomes.add(checks::judge(checks::kDepthPositive, effectiveDepth.value(), 0.0));
+    outcomes.add(checks::judge(checks::slab::kAlphaLimit, shownCoefficient.value(), checks::kLimitMomentCoefficient));
+    reportChecks(fields, outcomes.all());
 }
 
 } // namespace zentorra::ban

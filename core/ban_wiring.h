@@ -39,9 +39,14 @@ inline constexpr auto kHandlers = std::to_array<wiring::Handler<State>>({
     {.control = "Command1", .returnsToMenu = true},
 });
 
+inline constexpr auto kBars = std::to_array<wiring::BarsRule<State>>({
+    {"计算", BarColumns::Slab, [](const State&, const Fields& f) { return chooseForSlab(f.text("x")); }},
+});
+
 inline constexpr wiring::Wiring<State> kWiring{
     .data = {.window = "ban", .fields = kInputs, .lists = kLists, .calculations = kCalculations},
     .handlers = kHandlers,
+    .bars = kBars,
 };
 
 } // namespace zentorra::ban

@@ -138,6 +138,7 @@ void MemoryFields::open()
         recycle(printed_);
     if (!messages_.empty())
         recycle(messages_);
+    checks_.clear();
 }
 
 // Literals of one file lie a few bytes apart: a multiplicative hash spreads them.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "checked.h"
+#include "checks.h"
 #include "controls.h"
 
 namespace zentorra {
@@ -46,6 +47,9 @@ public:
 
     // Where the running calculation writes its sheet, or nullptr when nobody asked for one.
     virtual SheetRecorder* sheetRecorder() const { return nullptr; }
+
+    // The outcomes of the running calculation's design checks, once it has judged them all.
+    virtual void checked(std::span<const checks::Outcome> /*outcomes*/) {}
 };
 
 // Conversions of a control's current text. A fault they raise names the control, so that the
@@ -134,12 +138,19 @@ public:
             addLine(messages_, text);
     }
     SheetRecorder* sheetRecorder() const override { return recorder_; }
+    void checked(std::span<const checks::Outcome> outcomes) override
+    {
+        if (!FaultTrap::dropsEffects())
+            checks_.assign(outcomes.begin(), outcomes.end());
+    }
 
     // Where the calculations run on this window record their sheets; nullptr (the default): nowhere.
     void setSheetRecorder(SheetRecorder* recorder) { recorder_ = recorder; }
 
     const std::vector<std::string>& printed() const { return printed_; }
     const std::vector<std::string>& messages() const { return messages_; }
+    // The checks the last calculation judged since open(); empty when it stopped before them.
+    const std::vector<checks::Outcome>& judged() const { return checks_; }
     // Controls whose text was set since construction or open(), in the order of their first write.
     std::vector<std::string> written() const;
 
@@ -268,6 +279,7 @@ private:
     std::vector<std::string> printed_;
     std::vector<std::string> messages_;
     std::vector<std::string> spareLines_; // buffers of lines cleared, for the next ones
+    std::vector<checks::Outcome> checks_;
     SheetRecorder* recorder_ = nullptr;
 };
 

@@ -134,6 +134,18 @@ void SinglyReinforcedDesign(const State& state, Fields& fields)
     writeRatio(shownTension, fields, "As", [&] { return n(shownTension); });
 }
 
+// ρ = As/(b·h0) in percent, as the ratio limits define it, from the tension steel as shown.
+double limitRatio(const Fields& fields, Checked width, Checked h0)
+{
+    return shownForChecks(fields, "asg") / (width.value() * h0.value()) * kPercent;
+}
+
+// ξb·fc/fy in percent, as Label23 shows it.
+double maximumRatioOf(const State& state)
+{
+    return static_cast<double>(state.fc) * kLimitRelativeDepth / static_cast<double>(state.fy) * kPercent;
+}
+
 // "第一x=" or "第二x=" with the compression zone depth floored to whole mm.
 std::string depthCaption(std::string_view prefix, Checked compressionDepth)
 {
@@ -221,7 +233,8 @@ void designLoadCaseOne(State& state, Fields& fields)
 
     // The decision uses αs as shown, so 0.39899 shown as 0.3989 stays singly reinforced.
     const Checked shownCoefficient = readStrictValue(fields, "a");
-    if (shownCoefficient < kLimitMomentCoefficient) {
+    const bool singly = shownCoefficient < kLimitMomentCoefficient;
+    if (singly) {
         if (sheet)
             sheet->branch("αs = " + n(shownCoefficient) + " < 0.399，按单筋截面设计");
         SinglyReinforcedDesign(state, fields);
@@ -230,6 +243,18 @@ void designLoadCaseOne(State& state, Fields& fields)
             sheet->branch("αs = " + n(shownCoefficient) + " ≥ 0.399，按双筋截面设计");
         DoublyReinforcedDesign(state, fields);
     }
+
+    checks::Outcomes outcomes;
+    outcomes.add(checks::judge(checks::kMomentPositive, moment.value(), 0.0));
+    outcomes.add(checks::judge(checks::kDepthPositive, h0.value(), 0.0));
+    outcomes.add(checks::chose(checks::beam::kDesignChoice, shownCoefficient.value(), kLimitMomentCoefficient,
+                               singly ? "αs < 0.399，按单筋截面设计" : "αs ≥ 0.399，按双筋截面设计"));
+    const double ratio = limitRatio(fields, width, h0);
+    outcomes.add(checks::judge(checks::kMinimumRatio, ratio, checks::kMinimumRatioPercent));
+    // A doubly reinforced section has its compression zone at the limit by design.
+    if (singly)
+        outcomes.add(checks::judge(checks::beam::kMaximumRatio, ratio, maximumRatioOf(state)));
+    reportChecks(fields, outcomes.all());
 }
 
 void designLoadCaseTwo(State& state, Fields& fields)
@@ -274,8 +299,21 @@ void designLoadCaseTwo(State& state, Fields& fields)
         if (sheet)
             sheet->branch("αs = " + n(shownCoefficient) + " > 0.399，已知受压钢筋不足，按双筋截面重新设计");
         DoublyReinforcedDesign(state, fields);
+        checks::Outcomes outcomes;
+        outcomes.add(checks::judge(checks::kMomentPositive, moment.value(), 0.0));
+        outcomes.add(checks::judge(checks::kDepthPositive, h0.value(), 0.0));
+        outcomes.add(checks::chose(checks::beam::kGivenSteelChoice, shownCoefficient.value(), kLimitMomentCoefficient,
+                                   "αs > 0.399，已知受压钢筋不足，按双筋截面重新设计"));
+        outcomes.add(checks::judge(checks::kMinimumRatio, limitRatio(fields, width, h0), checks::kMinimumRatioPercent));
+        reportChecks(fields, outcomes.all());
         return;
     }
+    // The checks of the x path, all but the ratio, which needs the steel found below.
+    checks::Outcomes outcomes;
+    outcomes.add(checks::judge(checks::kMomentPositive, moment.value(), 0.0));
+    outcomes.add(checks::judge(checks::kDepthPositive, h0.value(), 0.0));
+    outcomes.add(checks::chose(checks::beam::kGivenSteelChoice, shownCoefficient.value(), kLimitMomentCoefficient,
+                               "αs ≤ 0.399，由已知受压钢筋求受压区高度 x"));
     if (sheet)
         sheet->branch("αs = " + n(shownCoefficient) + " ≤ 0.399，由已知受压钢筋求受压区高度 x");
 
@@ -297,6 +335,10 @@ void designLoadCaseTwo(State& state, Fields& fields)
 
     const Checked topCover = readInput(fields, readStrictValue, "ass");
     const Checked twiceTopCover = 2 * topCover;
+    outcomes.add(checks::judge(checks::beam::kDepthLimit, compressionDepth.value(), kLimitRelativeDepth * h0.value()));
+    outcomes.add(checks::chose(checks::beam::kShallowZone, compressionDepth.value(), twiceTopCover.value(),
+                               compressionDepth < twiceTopCover ? "x < 2a′，对受压钢筋合力点取矩求 As"
+                                                                : "x ≥ 2a′，由 γs 求 As"));
     if (compressionDepth < twiceTopCover) {
         // A shallow zone: moments are taken about the compression steel, with the whole moment.
         if (sheet)
@@ -316,6 +358,8 @@ void designLoadCaseTwo(State& state, Fields& fields)
         showResult(fields, "ag", fields.text("at"));
         // The copied text is the user's, so it is read the way `at` was read above.
         writeTotalRatio(fields, readLeadingValue);
+        outcomes.add(checks::judge(checks::kMinimumRatio, limitRatio(fields, width, h0), checks::kMinimumRatioPercent));
+        reportChecks(fields, outcomes.all());
         return;
     }
     if (sheet)
@@ -347,6 +391,8 @@ void designLoadCaseTwo(State& state, Fields& fields)
     showResult(fields, "ag", fields.text("at"));
     const Checked shownSteel = readStrictValue(fields, "asg");
     writeRatio(shownSteel, fields, "As", [&] { return n(shownSteel); });
+    outcomes.add(checks::judge(checks::kMinimumRatio, limitRatio(fields, width, h0), checks::kMinimumRatioPercent));
+    reportChecks(fields, outcomes.all());
 }
 
 void clearData(Fields& fields)

@@ -56,6 +56,17 @@ inline constexpr auto kHandlers = std::to_array<wiring::Handler<State>>({
     {.control = "Command2", .returnsToMenu = true},
 });
 
+// Tension steel at the bottom (cover asss), compression steel at the top (cover ass).
+inline MemberBars beamBars(const State&, const Fields& f)
+{
+    return chooseForBeam(f.text("asg"), f.text("ag"), f.text("b"), f.text("asss"), f.text("ass"));
+}
+
+inline constexpr auto kBars = std::to_array<wiring::BarsRule<State>>({
+    {"gk1", BarColumns::DoublyBeam, beamBars},
+    {"Command1", BarColumns::DoublyBeam, beamBars},
+});
+
 inline constexpr wiring::Wiring<State> kWiring{
     .data = {.window = "lian",
              .fields = kInputs,
@@ -63,6 +74,7 @@ inline constexpr wiring::Wiring<State> kWiring{
              .optionGroups = kOptionGroups,
              .calculations = kCalculations},
     .handlers = kHandlers,
+    .bars = kBars,
 };
 
 } // namespace zentorra::lian

@@ -11,6 +11,13 @@
 #include "calc_fault.h"
 #include "inlining.h"
 
+// A C++ library without std::from_chars for doubles (wasm32's libc++ 14) reads decimals with
+// fast_float, as correctly rounded.
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 200000
+#include <fast_float/fast_float.h>
+#define ZENTORRA_FAST_FLOAT 1
+#endif
+
 namespace zentorra {
 
 namespace {
@@ -110,7 +117,14 @@ public:
         p = std::to_chars(p, text + sizeof text, lastDigitPower).ptr;
 
         double read = 0.0;
+#ifdef ZENTORRA_FAST_FLOAT
+        // That reader rounds out of range to an infinity or a zero without saying so; std::from_chars says so.
+        std::errc error = fast_float::from_chars(text, p, read).ec;
+        if (error == std::errc() && (std::isinf(read) || read == 0.0))
+            error = std::errc::result_out_of_range;
+#else
         const std::errc error = std::from_chars(text, p, read).ec;
+#endif
         if (error == std::errc::result_out_of_range)
             return magnitude >= 0 ? Fault(FaultKind::Overflow) : Fault();
         if (error != std::errc())

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <limits>
 
 #ifndef ZENTORRA_VERSION
 #define ZENTORRA_VERSION ""
@@ -232,6 +233,154 @@ void SheetRecorder::section(const SheetSection& section)
 void SheetRecorder::fault(std::string_view message)
 {
     sheet_.fault = message;
+}
+
+void SheetRecorder::recordChecks(std::span<const checks::Outcome> outcomes)
+{
+    if (FaultTrap::dropsEffects())
+        return;
+    Sheet& sheet = sheet_;
+    sheet.checks.clear();
+    for (const checks::Outcome& outcome : outcomes) {
+        const checks::Rule& rule = *outcome.rule;
+        const std::string unit = rule.unit.empty() ? std::string() : " " + std::string(rule.unit);
+        SheetCheck check;
+        check.name = rule.name;
+        check.words = rule.words;
+        check.quantity = std::string(rule.symbol);
+        if (!rule.formula.empty())
+            check.quantity += " = " + std::string(rule.formula);
+        check.quantity += " = " + sheetNumber(outcome.quantity) + unit;
+        if (!rule.limitSymbol.empty())
+            check.limit = std::string(rule.limitSymbol) + " = ";
+        if (!rule.limitFormula.empty())
+            check.limit += std::string(rule.limitFormula) + " = ";
+        check.limit += sheetNumber(outcome.limit) + unit;
+        check.relation = checks::relation(outcome);
+        check.holds = outcome.holds;
+        check.branch = outcome.branch;
+        if (!outcome.holds)
+            check.advice = rule.advice;
+        sheet.checks.push_back(std::move(check));
+    }
+    sheet.judged = true;
+    if (const checks::Table* table = checks::findTable(sheet.calculation))
+        sheet.notChecked = table->notChecked;
+}
+
+void recordBars(Sheet& sheet, const MemberBars& bars)
+{
+    sheet.bars = bars;
+    if (!sheet.judged)
+        return;
+    for (const BarCheck& bar : barChecks(bars)) {
+        SheetCheck check;
+        check.name = bar.rule->name;
+        check.words = bar.name;
+        // The row's last column says 满足 or 不满足: the sentence stops before it.
+        std::string_view text = bar.text;
+        if (const std::size_t fails = text.rfind("，不满足"); fails != std::string_view::npos)
+            text = text.substr(0, fails);
+        else if (text.ends_with("，满足"))
+            text.remove_suffix(std::string_view("，满足").size());
+        check.quantity = text;
+        check.holds = bar.passes;
+        if (!bar.passes)
+            check.advice = bar.rule->advice;
+        sheet.checks.push_back(std::move(check));
+    }
+}
+
+void reportChecks(Fields& fields, std::span<const checks::Outcome> outcomes)
+{
+    fields.checked(outcomes);
+    if (SheetRecorder* sheet = fields.sheetRecorder())
+        sheet->recordChecks(outcomes);
+}
+
+double shownForChecks(const Fields& fields, std::string_view control)
+{
+    double value = 0.0;
+    const bool read =
+        withText(fields, control, [&](std::string_view text) { return !tryLeadingShownReal(text, value); });
+    return read ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
+Verdict verdictOf(const Sheet& sheet)
+{
+    if (!sheet.fault.empty())
+        return Verdict::Faulted;
+    if (!sheet.judged)
+        return Verdict::None;
+    return firstFailure(sheet) ? Verdict::Fails : Verdict::Ok;
+}
+
+std::string_view verdictWords(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Ok:
+        return "满足";
+    case Verdict::Fails:
+        return "不满足";
+    case Verdict::Faulted:
+        return "计算中止";
+    case Verdict::None:
+        break;
+    }
+    return {};
+}
+
+std::string checkText(const SheetCheck& check)
+{
+    if (check.relation.empty()) // a check of the bars, told in words
+        return check.quantity;
+    return check.quantity + " " + check.relation + " " + check.limit;
+}
+
+std::string checkResultWords(const SheetCheck& check)
+{
+    if (!check.branch.empty())
+        return check.branch;
+    return check.holds ? "满足" : "不满足";
+}
+
+const SheetCheck* firstFailure(const Sheet& sheet)
+{
+    for (const SheetCheck& check : sheet.checks)
+        if (!check.holds)
+            return &check;
+    return nullptr;
+}
+
+std::string verdictLine(const Sheet& sheet)
+{
+    const Verdict verdict = verdictOf(sheet);
+    std::string line(verdictWords(verdict));
+    if (verdict == Verdict::Faulted)
+        line += "：" + sheet.fault;
+    else if (const SheetCheck* failed = firstFailure(sheet); failed && verdict == Verdict::Fails)
+        line += "：" + failed->words;
+    return line;
+}
+
+std::string conclusionText(const Sheet& sheet)
+{
+    const Verdict verdict = verdictOf(sheet);
+    std::string text(verdictWords(verdict));
+    if (verdict == Verdict::Faulted) {
+        text += "：" + sheet.fault;
+    } else if (verdict == Verdict::Fails) {
+        bool first = true;
+        for (const SheetCheck& check : sheet.checks) {
+            if (check.holds)
+                continue;
+            text += first ? "：" : "；";
+            text += check.words + "，" + check.advice;
+            first = false;
+        }
+        text += "。";
+    }
+    return text;
 }
 
 void SheetRecorder::clear()

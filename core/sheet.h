@@ -6,10 +6,12 @@
 // as HTML or PDF. Nothing here formats a number: the calculation passes the texts it wrote or read.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bars.h"
 #include "fields.h"
 #include "wiring.h"
 
@@ -77,6 +79,25 @@ struct SheetSigners {
     std::string approvedBy;   // 审核
 };
 
+// One design check as the sheet shows it.
+struct SheetCheck {
+    std::string name;     // the batch's id: "alpha-limit"
+    std::string words;    // what is checked: "截面抵抗矩系数不超过限值（不超筋）"
+    std::string quantity; // with its definition and value: "αs = M×10⁶ / (fc·1000·h0²) = 0.49"
+    std::string relation; // as the two sides stand: "≤", ">"
+    std::string limit;    // "αsb = 0.399", "ρmin = 0.2 %"
+    bool holds = true;
+    std::string branch; // the path a check that chooses took: "按双筋截面设计"; empty for one that compares
+    std::string advice; // what to change, for a check that fails
+};
+
+enum class Verdict {
+    None,    // nothing was calculated
+    Ok,      // every check holds
+    Fails,   // a check failed
+    Faulted, // the calculation stopped
+};
+
 struct Sheet {
     std::string title;       // "单向板配筋计算书"
     std::string calculation; // short name for files: "slab"
@@ -90,8 +111,26 @@ struct Sheet {
     std::vector<SheetStep> steps;
     std::vector<SheetQuantity> results;
     std::optional<SheetSection> section;
-    std::string fault; // the message the window gave when the calculation stopped; empty when it completed
+    std::optional<MemberBars> bars; // the bars placed for the results, once the calculation completed
+    std::string fault;              // the message the window gave when the calculation stopped; empty when it completed
+    std::vector<SheetCheck> checks; // the calculation's checks, then those of its bars
+    bool judged = false;            // the calculation reached its checks
+    std::string notChecked;         // one sentence: what these checks leave to the engineer
 };
+
+Verdict verdictOf(const Sheet& sheet);
+// "满足", "不满足", "计算中止"; empty for None.
+std::string_view verdictWords(Verdict verdict);
+// "αs = M×10⁶ / (fc·1000·h0²) = 0.49 > αsb = 0.399".
+std::string checkText(const SheetCheck& check);
+// The last column of a check's row: the path a choosing check took, else 满足 or 不满足.
+std::string checkResultWords(const SheetCheck& check);
+// The first check that failed, or nullptr.
+const SheetCheck* firstFailure(const Sheet& sheet);
+// The verdict in one line: "满足", "不满足：<first failed check>", "计算中止：<fault>"; empty for None.
+std::string verdictLine(const Sheet& sheet);
+// The conclusion as one paragraph: "满足", "不满足：<words>，<advice>；…", "计算中止：<fault>".
+std::string conclusionText(const Sheet& sheet);
 
 // Gives every input and result recorded by control its label, symbol and unit from the window's
 // wiring; a pick's entry follows the list's label ("砼标号 C20").
@@ -134,6 +173,8 @@ public:
     void result(std::string_view name, std::string_view symbol, std::string_view value, std::string_view unit);
     void section(const SheetSection& section);
     void fault(std::string_view message);
+    // The outcomes of the design checks of this run, with what they leave unchecked.
+    void recordChecks(std::span<const checks::Outcome> outcomes);
 
     // Steps a list pick computes for the next run (the shear's Vcb): what is recorded from here to
     // the next begin() opens that run's sheet, replacing what an earlier pick recorded.
@@ -166,6 +207,15 @@ template <typename Read> Checked readInput(const Fields& fields, Read read, std:
         sheet->input(control, value.value());
     return value;
 }
+
+// Reports the checks a calculation judged: to its fields and, when one is recorded, to its sheet.
+void reportChecks(Fields& fields, std::span<const checks::Outcome> outcomes);
+// Keeps the bars placed for a completed calculation on its sheet and adds their checks after the
+// calculation's own, so that they count in its verdict.
+void recordBars(Sheet& sheet, const MemberBars& bars);
+// A result the running calculation has shown, as its checks read it: never a fault, NaN where the
+// text holds no number.
+double shownForChecks(const Fields& fields, std::string_view control);
 
 // Writes a result into its control and, when a sheet is being recorded, records it as shown.
 inline void showResult(Fields& fields, std::string_view control, std::string_view text)

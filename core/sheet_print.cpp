@@ -5,6 +5,12 @@
 #include <cmath>
 #include <system_error>
 
+// wasm32's libc++ 14 has no std::from_chars for doubles; fast_float reads them as correctly.
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 200000
+#include <fast_float/fast_float.h>
+#define ZENTORRA_FAST_FLOAT 1
+#endif
+
 namespace zentorra {
 
 namespace {
@@ -78,7 +84,11 @@ bool parsePlainNumber(std::string_view text, Number& number)
     if (digits == 0)
         return false;
     number.significant = seenNonZero ? digits - leadingZeros : 1;
+#ifdef ZENTORRA_FAST_FLOAT
+    const auto [end, error] = fast_float::from_chars(text.data(), text.data() + text.size(), number.value);
+#else
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number.value);
+#endif
     return error == std::errc() && end == text.data() + text.size();
 }
 
@@ -330,6 +340,23 @@ SheetStep printedStep(const SheetStep& step)
     return out;
 }
 
+std::string keyResults(const Sheet& sheet)
+{
+    std::string out;
+    if (!sheet.fault.empty())
+        return out;
+    for (const PrintedQuantity& q : printedResults(sheet)) {
+        const bool key = q.name.find("钢筋面积") != std::string::npos || q.name.find("间距") != std::string::npos ||
+                         q.name.find("翼缘计算宽度") != std::string::npos;
+        if (!key || q.symbol.empty() || q.value.empty())
+            continue;
+        if (!out.empty())
+            out += "；";
+        out += q.symbol + " = " + q.value + (q.unit.empty() ? "" : " " + q.unit);
+    }
+    return out;
+}
+
 std::vector<std::string> sheetStatements(const Sheet& sheet)
 {
     std::vector<std::string> lines;
@@ -342,8 +369,9 @@ std::vector<std::string> sheetStatements(const Sheet& sheet)
     if (sheet.calculation == "beam" || sheet.calculation == "tbeam")
         lines.push_back(
             "采用常数：相对界限受压区高度 ξb = 0.554，单筋截面抵抗矩系数限值 αsmax = 0.399，取自上述规范。");
-    if (sheet.calculation == "slab" || sheet.calculation == "beam" || sheet.calculation == "tbeam")
-        lines.push_back("本计算书未验算最小配筋率（ρmin = 0.2 %）及裂缝宽度、挠度。");
+    // What the design checks leave to the engineer is said here once, not again under 验算.
+    if (!sheet.notChecked.empty())
+        lines.push_back(sheet.notChecked);
     lines.push_back(std::string(kPrintRuleStatement));
     return lines;
 }

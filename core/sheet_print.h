@@ -66,6 +66,10 @@ struct PrintedQuantity {
 std::vector<PrintedQuantity> printedInputs(const Sheet& sheet);
 std::vector<PrintedQuantity> printedResults(const Sheet& sheet);
 
+// The results a reader of a book's contents looks for, as printed: the steel areas, the stirrup
+// spacing or the flange width, "As = 1203 mm²；A′s = 402 mm²"; empty for a calculation that stopped.
+std::string keyResults(const Sheet& sheet);
+
 // The step with its value rounded by the rule (a step with a note was truncated or rounded by
 // the calculation and stays) and its substituted numbers shortened.
 SheetStep printedStep(const SheetStep& step);

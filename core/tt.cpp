@@ -1,5 +1,6 @@
 #include "tt.h"
 
+#include <array>
 #include <initializer_list>
 #include <string>
 
@@ -177,6 +178,8 @@ void computeFlangeWidth(State& state, Fields& fields)
         if (SheetSection* section = sketched(fields))
             section->flangeWidth = state.flangeWidth;
     }
+    const std::array outcomes{checks::judge(checks::kDepthPositive, state.h0, 0.0)};
+    reportChecks(fields, outcomes);
 }
 
 void designReinforcement(State& state, Fields& fields)
@@ -313,6 +316,20 @@ void designReinforcement(State& state, Fields& fields)
     showResult(fields, "ag", IntText(overhangSteelArea));
     showResult(fields, "mu1", RealText(overhangMoment.value()));
     showResult(fields, "mu2", RealText(webMoment.value()));
+
+    checks::Outcomes outcomes;
+    outcomes.add(checks::judge(checks::kMomentPositive, moment.value(), 0.0));
+    outcomes.add(checks::judge(checks::kDepthPositive, h0.value(), 0.0));
+    outcomes.add(checks::chose(checks::tbeam::kSectionClass, moment.value(), shownFlange.value(),
+                               compressionWithinFlange ? "M < Mf，一类T形截面" : "M ≥ Mf，二类T形截面"));
+    if (!compressionWithinFlange)
+        outcomes.add(
+            checks::judge(checks::tbeam::kWebAlphaLimit, momentCoefficient.value(), checks::kLimitMomentCoefficient));
+    // The ratio is taken on the web; a web width that is no number stops the capture below anyway.
+    if (double webWidthForRatio = 0.0; !tryStrictReal(webWidthText, webWidthForRatio))
+        outcomes.add(checks::judge(checks::kMinimumRatio, steelArea.value() / (webWidthForRatio * h0.value()) * 100.0,
+                                   checks::kMinimumRatioPercent));
+    reportChecks(fields, outcomes.all());
 
     // The results as displayed are kept for 上组数据; they were just written, so they read back.
     keep(state.prevA, readStrictReal(fields, "a"));

@@ -72,6 +72,12 @@ inline constexpr auto kHandlers = std::to_array<wiring::Handler<State>>({
     {.control = "Command5", .returnsToMenu = true},
 });
 
+// The flange steel Asf is part of As: a T-beam has tension steel only, in the web.
+inline constexpr auto kBars = std::to_array<wiring::BarsRule<State>>({
+    {"Command2", BarColumns::Beam,
+     [](const State&, const Fields& f) { return chooseForBeam(f.text("asg"), {}, f.text("b"), f.text("asss"), {}); }},
+});
+
 inline constexpr wiring::Wiring<State> kWiring{
     .data = {.window = "tt",
              .fields = kInputs,
@@ -79,6 +85,7 @@ inline constexpr wiring::Wiring<State> kWiring{
              .optionGroups = kOptionGroups,
              .calculations = kCalculations},
     .handlers = kHandlers,
+    .bars = kBars,
 };
 
 } // namespace zentorra::tt

@@ -1,27 +1,24 @@
 #include "wiring.h"
 
-#include <array>
+#include <vector>
 
-#include "ban_wiring.h"
-#include "lian_wiring.h"
-#include "tt_wiring.h"
-#include "xzm_wiring.h"
+#include "registry.h"
 
 namespace zentorra::wiring {
 
-namespace {
-constexpr std::array<const WindowData*, 4> kWindows{&ban::kWiring.data, &lian::kWiring.data, &tt::kWiring.data,
-                                                    &xzm::kWiring.data};
-} // namespace
-
 std::span<const WindowData* const> windows()
 {
-    return kWindows;
+    static const std::vector<const WindowData*> made = [] {
+        std::vector<const WindowData*> list;
+        registry::visitWindows([&](const registry::WindowEntry&, const auto& wiring) { list.push_back(&wiring.data); });
+        return list;
+    }();
+    return made;
 }
 
 const WindowData* findWindow(std::string_view window)
 {
-    for (const WindowData* data : kWindows)
+    for (const WindowData* data : windows())
         if (data->window == window)
             return data;
     return nullptr;

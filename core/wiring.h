@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "bars.h"
 #include "fields.h"
 
 namespace zentorra::wiring {
@@ -81,10 +82,30 @@ template <typename Variables> struct Handler {
     bool returnsToMenu = false; // a Click that closes the window and shows the menu
 };
 
+// The bars placed for what a calculation button computed, from the fields it left and the
+// window's own values; run only after the calculation completed.
+template <typename Variables> struct BarsRule {
+    std::string_view button;
+    BarColumns columns = BarColumns::None;
+    MemberBars (*choose)(const Variables& variables, const Fields& fields) = nullptr;
+};
+
 template <typename Variables> struct Wiring {
+    using VariablesType = Variables;
     WindowData data;
     std::span<const Handler<Variables>> handlers;
+    std::span<const BarsRule<Variables>> bars = {};
 };
+
+// The bar rule of a calculation button, or nullptr for one that computes no steel.
+template <typename Variables>
+constexpr const BarsRule<Variables>* findBarsRule(const Wiring<Variables>& wiring, std::string_view button)
+{
+    for (const BarsRule<Variables>& rule : wiring.bars)
+        if (rule.button == button)
+            return &rule;
+    return nullptr;
+}
 
 // The data of the four calculation windows, in the menu's order, and the one of that name or nullptr.
 std::span<const WindowData* const> windows();

@@ -75,8 +75,10 @@ void pickStirrupGrade(State& state, int listIndex)
 
 void pickStirrupDiameter(State& state, int listIndex)
 {
-    if (listIndex >= 0 && static_cast<std::size_t>(listIndex) < kStirrupDiameters.size())
+    if (listIndex >= 0 && static_cast<std::size_t>(listIndex) < kStirrupDiameters.size()) {
+        keep(state.stirrupDiameter, kStirrupDiameters[static_cast<std::size_t>(listIndex)]);
         keep(state.Asv, stirrupArea(kStirrupDiameters[static_cast<std::size_t>(listIndex)]));
+    }
 }
 
 void pickLoadType(State& state, int listIndex, const Fields& fields)
@@ -145,6 +147,7 @@ void pickLoadType(State& state, int listIndex, const Fields& fields)
 
 void designStirrups(State& state, SavedInputs& saved, Fields& fields)
 {
+    state.stirrups = State::Outcome::None;
     SheetRecorder* const sheet = fields.sheetRecorder();
     if (sheet) {
         sheet->begin(kShearSheetTitle, "shear");
@@ -210,9 +213,13 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
                     "");
     bool tooSmall = false;
     std::string test; // the sentence of the sheet, made only when one is recorded
+    checks::Outcomes outcomes;
+    outcomes.add(checks::judge(checks::shear::kShearPositive, shear.value(), 0.0));
+    outcomes.add(checks::judge(checks::shear::kLoadTypeDepth, effectiveDepth.value(), 0.0));
     switch (sectionClass) {
     case SectionClass::Ordinary:
         tooSmall = sectionRatio > 0.25;
+        outcomes.add(checks::judge(checks::shear::kOrdinarySection, sectionRatio.value(), 0.25));
         if (sheet)
             test = "V / (fc·b·h0) = " + n(sectionRatio) + (tooSmall ? " > 0.25" : " ≤ 0.25");
         break;
@@ -220,6 +227,7 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
         const Checked limitFactor = 14 - effectiveDepth / width;
         const Checked reduced = sectionRatio / limitFactor;
         tooSmall = reduced > 0.025;
+        outcomes.add(checks::judge(checks::shear::kIntermediateSection, reduced.value(), 0.025));
         if (sheet)
             test = "V / (fc·b·h0) / (14 − h0/b) = " + n(sectionRatio) + " / " + n(limitFactor) + " = " + n(reduced) +
                    (tooSmall ? " > 0.025" : " ≤ 0.025");
@@ -227,6 +235,7 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
     }
     case SectionClass::ThinWeb:
         tooSmall = sectionRatio > 0.2;
+        outcomes.add(checks::judge(checks::shear::kThinWebSection, sectionRatio.value(), 0.2));
         if (sheet)
             test = "V / (fc·b·h0) = " + n(sectionRatio) + (tooSmall ? " > 0.2" : " ≤ 0.2");
         break;
@@ -236,10 +245,13 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
     if (tooSmall) {
         // The engineer enlarges the section and computes again; every window stays open.
         tell(fields, kSectionTooSmall);
+        reportChecks(fields, outcomes.all());
         return;
     }
 
     const Checked capacity = Checked(state.Vcb) / kNewtonsPerKilonewton; // kN
+    outcomes.add(checks::chose(checks::shear::kStirrups, shear.value(), capacity.value(),
+                               shear > capacity ? "V > Vcb，按计算配置箍筋" : checks::shear::kNominalStirrups));
     if (shear > capacity) {
         if (sheet)
             sheet->branch("V = " + n(shear) + " kN > Vcb = " + n(capacity) + " kN，需按计算配置箍筋");
@@ -260,6 +272,9 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
         tell(fields, kNominalStirrups);
     }
     showResult(fields, "ss", IntText(state.s));
+    keep(state.stirrups, shear > capacity ? State::Outcome::Computed : State::Outcome::ByDetailing);
+    // Judged before the inputs are saved: a field the saving rejects does not undo the design.
+    reportChecks(fields, outcomes.all());
 
     // Saved field by field, so that a field its conversion rejects leaves the later ones as they were.
     keep(saved.b, readStrictInt16(fields, "b"));

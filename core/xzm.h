@@ -4,6 +4,7 @@
 // against the design shear force, and the spacing of two-legged stirrups for the shear that the
 // concrete and the bent-up bars do not carry.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ inline constexpr std::string_view kOrdinaryBeam = "属于一般梁计算";
 inline constexpr std::string_view kIntermediateBeam = "属于适中梁计算";
 inline constexpr std::string_view kThinWebBeam = "属于薄腹梁计算";
 
+// What pickLoadType reads to work out h0 and Vcb: a later change to one of them leaves those values
+// behind until the load type is picked again.
+inline constexpr std::array<std::string_view, 8> kLoadTypeSources{"h", "ass", "b", "asb", "a", "tr", "c1", "C2"};
+inline constexpr std::string_view kLoadTypeStale = "h0、Vcb 仍按选择荷载类型时的输入，请重新选择'是否为均布荷载'";
+
 // Load types of list c4, by index.
 inline constexpr int kDistributedLoad = 0;   // "   是"
 inline constexpr int kConcentratedForce = 1; // "不,集中力"
@@ -35,6 +41,11 @@ struct State {
     double lambda = 0.0;  // shear-span ratio limited to 1.5..3, for a concentrated force
     double Vcb = 0.0;     // shear carried by concrete and bent-up bars together, N
     std::int16_t s = 0;   // stirrup spacing of the last calculation that found one, mm
+
+    // For the bars placed after a calculation, which the window's fields cannot tell.
+    int stirrupDiameter = 0; // mm, list c5
+    enum class Outcome { None, Computed, ByDetailing };
+    Outcome stirrups = Outcome::None; // of the last 计算; None when it stopped before the spacing
 };
 
 // The inputs of the last completed calculation, which "恢复原数据" writes back. It lives as long

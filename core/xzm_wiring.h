@@ -79,6 +79,17 @@ inline constexpr auto kHandlers = std::to_array<wiring::Handler<Variables>>({
     {.control = "a", .event = wiring::Event::LostFocus, .fails = failsBentAngleCheck},
 });
 
+inline constexpr auto kBars = std::to_array<wiring::BarsRule<Variables>>({
+    {"js1", BarColumns::Stirrups,
+     [](const Variables& v, const Fields&) {
+         MemberBars bars;
+         if (v.state.stirrups != State::Outcome::None)
+             bars.stirrups =
+                 chooseStirrups(v.state.s, v.state.stirrupDiameter, v.state.stirrups == State::Outcome::ByDetailing);
+         return bars;
+     }},
+});
+
 inline constexpr wiring::Wiring<Variables> kWiring{
     .data = {.window = "xzm",
              .fields = kInputs,
@@ -86,6 +97,7 @@ inline constexpr wiring::Wiring<Variables> kWiring{
              .optionGroups = kOptionGroups,
              .calculations = kCalculations},
     .handlers = kHandlers,
+    .bars = kBars,
 };
 
 } // namespace zentorra::xzm

@@ -88,21 +88,25 @@ inline void requireNumberText(std::string_view text, std::string_view control)
 }
 
 // Fields that keep the controls one action wrote, in the order of the writes.
+// A write a faulted calculation still attempts reaches no control, so it is not kept either.
 class RecordingFields : public MemoryFields {
 public:
     void setText(std::string_view control, std::string_view text) override
     {
-        writes.emplace_back(std::string(control), std::string(text));
+        if (!FaultTrap::dropsEffects())
+            writes.emplace_back(std::string(control), std::string(text));
         MemoryFields::setText(control, text);
     }
     void message(std::string_view text) override
     {
-        shownMessages.emplace_back(text);
+        if (!FaultTrap::dropsEffects())
+            shownMessages.emplace_back(text);
         MemoryFields::message(text);
     }
     void printLine(std::string_view line) override
     {
-        printedLines.emplace_back(line);
+        if (!FaultTrap::dropsEffects())
+            printedLines.emplace_back(line);
         MemoryFields::printLine(line);
     }
     void startAction()

@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$log" "$work"' EXIT
 
 if ! { CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DZENTORRA_FUZZ=ON -DZENTORRA_GUI=OFF \
-        -DZENTORRA_TESTS=OFF && cmake --build "$dir"; } >"$log" 2>&1; then
+        -DZENTORRA_TESTS=OFF -DZENTORRA_WEB=OFF && cmake --build "$dir"; } >"$log" 2>&1; then
     cat "$log"
     echo "fuzz smoke: the build failed." >&2
     exit 1

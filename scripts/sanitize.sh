@@ -10,7 +10,7 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
 if ! { cmake -S . -B "$dir" -G Ninja -DZENTORRA_SANITIZE=address,undefined -DZENTORRA_GUI=ON \
-        -DZENTORRA_TESTS=ON && cmake --build "$dir"; } >"$log" 2>&1; then
+        -DZENTORRA_TESTS=ON -DZENTORRA_WEB=OFF && cmake --build "$dir"; } >"$log" 2>&1; then
     cat "$log"
     echo "sanitize: the build failed." >&2
     exit 1

@@ -5,12 +5,14 @@
 # as a file argument and on standard input, written to a file and into a pipe, as it is and with
 # its line ends made CRLF and LF, and under a file name in Chinese; a GB18030 twin must answer as its
 # UTF-8 original behind a byte-order mark (where Wine has no GB18030 converter, the Windows command
-# must refuse it instead). Everything it builds or caches, Wine's prefix
-# included, stays in build-windows/. Quiet on success apart from one line.
+# must refuse it instead). Last it makes the installer zentorra-setup-VERSION.exe with NSIS, installs
+# it silently under Wine, runs every fixture through the installed batch and uninstalls it silently,
+# which must leave nothing behind. Everything it builds or caches, Wine's prefix included, stays in
+# build-windows/. Quiet on success apart from one line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-scripts/setup.sh g++-mingw-w64-x86-64-posix wine64 googletest
+scripts/setup.sh g++-mingw-w64-x86-64-posix wine64 googletest nsis
 
 dir=$root/build-windows
 mkdir -p "$dir"
@@ -141,8 +143,54 @@ if ! diff -r "$work/linux" "$work/windows" >"$log"; then
     head -40 "$log" >"$log.head" && mv "$log.head" "$log"
     fail "Windows and Linux answers differ (above; $work keeps both)."
 fi
+# The installer, from a `cmake --install` of the Windows build; the browser edition goes in when
+# its install rules put one in the stage.
+stage=$dir/stage
+rm -rf "$stage"
+cmake --install "$dir/windows" --prefix "$stage" >"$log" 2>&1 || fail "installing the Windows build into a stage failed."
+version=$("$linuxBatch" --version | head -1 | awk '{print $NF}')
+fileVersion=$version
+while [ "$(tr -cd . <<<"$fileVersion" | wc -c)" -lt 3 ]; do fileVersion=$fileVersion.0; done
+web=()
+[ -f "$stage/web/index.html" ] && web=(-DWEB=1)
+setup=$dir/zentorra-setup-$version.exe
+makensis -V2 -DVERSION="$version" -DFILE_VERSION="$fileVersion" -DSTAGE="$stage" -DOUTFILE="$setup" "${web[@]}" \
+    "$root/packaging/windows/zentorra.nsi" >"$log" 2>&1 || fail "makensis could not make the installer."
+
+uninstallKey='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zentorra'
+leftovers() { # what of Zentorra is in the prefix's program folders and Start menu
+    find "$WINEPREFIX/drive_c/users" \( -ipath '*/AppData/Local/Programs/Zentorra*' -o -ipath '*/Start Menu/*Zentorra*' \) \
+        2>/dev/null | sort
+}
+[ -z "$(leftovers)" ] || { leftovers >"$log"; fail "Zentorra is in Wine's prefix before the installer ran."; }
+"$wine" "$setup" /S >"$log" 2>&1 || fail "the silent install failed."
+installed=$(find "$WINEPREFIX/drive_c/users" -ipath '*/AppData/Local/Programs/Zentorra' -type d | head -1)
+for file in zentorra-batch.exe uninstall.exe doc/manual.html doc/README.md doc/LICENSE; do
+    [ -f "$installed/$file" ] || { leftovers >"$log"; fail "the installer did not install $file."; }
+done
+leftovers | grep -q 'Start Menu/Programs/Zentorra/.*\.lnk$' || { leftovers >"$log"; fail "the installer made no Start-menu entry."; }
+"$wine" reg query "$uninstallKey" >/dev/null 2>&1 || fail "the installer did not register its uninstaller."
+for input in tests/fixtures/batch_*.csv; do
+    case $input in *.expected.csv) continue ;; *.gb18030.csv) [ $windowsGb18030 = yes ] || continue ;; esac
+    base=$(basename "$input" .csv)
+    calc=${base#batch_}
+    calc=${calc%.gb18030}
+    (cd "$work/in" && "$wine" "$installed/zentorra-batch.exe" "$calc" "$base.csv" >"$work/installed.csv" 2>"$log") ||
+        fail "$base: the installed batch failed."
+    cmp -s "$work/installed.csv" "$work/$base.expected" || fail "$base: the installed batch answers otherwise."
+done
+"$wine" "$installed/uninstall.exe" /S >"$log" 2>&1 || fail "the silent uninstall failed."
+# The uninstaller runs on from a copy of itself in the temporary folder.
+for _ in $(seq 60); do
+    [ -z "$(leftovers)" ] && break
+    sleep 0.5
+done
+[ -z "$(leftovers)" ] || { leftovers >"$log"; fail "the uninstaller left these behind."; }
+! "$wine" reg query "$uninstallKey" >/dev/null 2>&1 || fail "the uninstaller left its registry key."
+
 echo "windows-check: core and batch tests passed under Wine; $count batch fixtures, each seven ways," \
-    "byte-identical to Linux (built in ${built}s, $((SECONDS - started))s in all)"
+    "byte-identical to Linux; $(basename "$setup") installed, ran them and uninstalled cleanly" \
+    "(built in ${built}s, $((SECONDS - started))s in all)"
 [ $windowsGb18030 = yes ] ||
     echo "windows-check: GB18030 tables not checked on Windows: this Windows (Wine) has no converter for them" \
         "(code page 54936); its batch refuses them as it should"

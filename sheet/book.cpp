@@ -1,14 +1,28 @@
 #include "book.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "core/bars.h"
+#include "core/sheet_print.h"
+#include "files/atomic_file.h"
 #include "html.h"
 
 namespace zentorra::sheet {
 
 namespace {
+
+// The bars of a contents line, without the status strip's "实配：".
+std::string chosenBarsText(const MemberBars& bars)
+{
+    const std::string summary = barsSummary(bars);
+    const std::string_view prefix = "实配：";
+    return summary.starts_with(prefix) ? summary.substr(prefix.size()) : summary;
+}
 
 void putSize(std::string& out, std::uint32_t n)
 {
@@ -66,37 +80,29 @@ private:
     std::FILE* in_;
 };
 
-// Writes to a file beside the book and puts it in the book's place only when complete.
+// Writes to a temporary file beside the book, which takes the book's place only when complete.
 class HtmlBook final : public BookFormat {
 public:
-    explicit HtmlBook(std::string path) : path_(std::move(path)), partial_(path_ + ".part") {}
-    ~HtmlBook() override
-    {
-        if (file_) {
-            std::fclose(file_);
-            std::remove(partial_.c_str());
-        }
-    }
+    explicit HtmlBook(std::string path) : file_(std::move(path)) {}
 
     bool begin(const std::string& title, const std::vector<ContentsEntry>& contents, std::string& error) override
     {
-        file_ = std::fopen(partial_.c_str(), "wb");
-        if (!file_) {
-            error = "cannot write the book " + path_;
-            return false;
-        }
+        if (!file_.open())
+            return failed(error);
         std::string out;
         appendHtmlHead(out, title);
         out += "<section class=\"cover\">\n<h1>" + htmlEscape(title) + "</h1>\n<p>工程名称：" +
                htmlEscape(bookProjects(contents)) + "</p>\n<p>构件数：" + std::to_string(contents.size()) +
                "</p>\n<p>日期：" + htmlEscape(bookDate(contents)) + "</p>\n</section>\n";
-        out += "<section class=\"contents\">\n<h1>" + htmlEscape(title) + "</h1>\n<h2>目录</h2>\n";
-        out += "<table>\n<tr><th>行号</th><th>构件</th><th>计算结果</th></tr>\n";
+        out += "<section class=\"contents\">\n<h1>" + htmlEscape(title) + "</h1>\n";
+        out += "<p class=\"summary\">" + htmlEscape(verdictSummary(contents)) + "</p>\n<h2>目录</h2>\n";
+        out += "<table>\n<thead><tr><th>行号</th><th>构件</th><th>主要结果</th><th>实配钢筋</th><th>计算结果</th></tr>"
+               "</thead>\n";
         for (const ContentsEntry& entry : contents) {
             const std::string row = std::to_string(entry.row);
             out += "<tr><td><a href=\"#row-" + row + "\">" + row + "</a></td><td>" + htmlEscape(entry.member) +
-                   "</td><td>" + (entry.fault.empty() ? std::string("完成") : "中止：" + htmlEscape(entry.fault)) +
-                   "</td></tr>\n";
+                   "</td><td>" + withSubscripts(entry.results) + "</td><td>" + htmlEscape(entry.bars) + "</td><td>" +
+                   htmlEscape(contentsResult(entry)) + "</td></tr>\n";
             if (out.size() > (1u << 16) && !flush(out, error))
                 return false;
         }
@@ -117,42 +123,135 @@ public:
         appendHtmlTail(out);
         if (!flush(out, error))
             return false;
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (!closed) {
-            std::remove(partial_.c_str());
-            error = "cannot write the book " + path_;
-            return false;
-        }
-        // A file already at the path is replaced; where rename does not replace, it is removed first.
-        if (std::rename(partial_.c_str(), path_.c_str()) != 0) {
-            std::remove(path_.c_str());
-            if (std::rename(partial_.c_str(), path_.c_str()) != 0) {
-                std::remove(partial_.c_str());
-                error = "cannot write the book " + path_;
-                return false;
-            }
-        }
-        return true;
+        return file_.commit() || failed(error);
     }
 
 private:
+    bool failed(std::string& error)
+    {
+        error = "cannot write the book " + files::quotedPath(file_.path()) + ": " + file_.error();
+        file_.discard();
+        return false;
+    }
+
     bool flush(std::string& out, std::string& error)
     {
-        if (std::fwrite(out.data(), 1, out.size(), file_) != out.size()) {
-            error = "cannot write the book " + path_;
-            return false;
-        }
+        if (!file_.write(out))
+            return failed(error);
         out.clear();
         return true;
     }
 
-    std::string path_;
-    std::string partial_;
-    std::FILE* file_ = nullptr;
+    files::AtomicFile file_;
 };
 
+// The bars placed, as numbers in a fixed order: each choice a presence flag and its fields.
+constexpr std::size_t kBeamNumbers = 10;
+constexpr std::size_t kSlabNumbers = 6;
+constexpr std::size_t kStirrupNumbers = 7;
+constexpr std::size_t kBarNumbers = 2 * kBeamNumbers + kSlabNumbers + kStirrupNumbers;
+
+std::array<double, kBarNumbers> barNumbers(const MemberBars& bars)
+{
+    std::array<double, kBarNumbers> out{};
+    std::size_t i = 0;
+    for (const std::optional<BeamBars>* beam : {&bars.bottom, &bars.top}) {
+        const BeamBars b = beam->value_or(BeamBars{});
+        for (const double v :
+             {beam->has_value() ? 1.0 : 0.0, double(b.fit), double(b.position), b.required, double(b.count),
+              double(b.diameter), double(b.layers), double(b.firstLayer), b.area, b.layerPitch})
+            out[i++] = v;
+    }
+    const SlabBars s = bars.slab.value_or(SlabBars{});
+    for (const double v :
+         {bars.slab ? 1.0 : 0.0, double(s.fit), s.required, double(s.diameter), double(s.spacing), s.area})
+        out[i++] = v;
+    const Stirrups t = bars.stirrups.value_or(Stirrups{});
+    for (const double v : {bars.stirrups ? 1.0 : 0.0, t.byDetailing ? 1.0 : 0.0, double(t.fit), double(t.diameter),
+                           double(t.spacing), double(t.legs), double(t.computedSpacing)})
+        out[i++] = v;
+    return out;
+}
+
+// A number read back as a small integer; anything else, from a damaged file, becomes 0.
+int whole(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < 1e6 ? static_cast<int>(value) : 0;
+}
+
+BarFit fitOf(double value)
+{
+    const int fit = whole(value);
+    return fit >= 0 && fit <= static_cast<int>(BarFit::CannotPlace) ? static_cast<BarFit>(fit) : BarFit::NoRequirement;
+}
+
+MemberBars barsFromNumbers(const std::array<double, kBarNumbers>& in)
+{
+    MemberBars bars;
+    std::size_t i = 0;
+    for (std::optional<BeamBars>* beam : {&bars.bottom, &bars.top}) {
+        const double* v = &in[i];
+        i += kBeamNumbers;
+        if (v[0] != 1.0)
+            continue;
+        BeamBars b;
+        b.fit = fitOf(v[1]);
+        b.position = whole(v[2]) == 1 ? BarPosition::Top : BarPosition::Bottom;
+        b.required = v[3];
+        b.count = whole(v[4]);
+        b.diameter = whole(v[5]);
+        b.layers = whole(v[6]);
+        b.firstLayer = whole(v[7]);
+        b.area = v[8];
+        b.layerPitch = v[9];
+        *beam = b;
+    }
+    if (const double* v = &in[i]; v[0] == 1.0)
+        bars.slab = SlabBars{fitOf(v[1]), v[2], whole(v[3]), whole(v[4]), v[5]};
+    i += kSlabNumbers;
+    if (const double* v = &in[i]; v[0] == 1.0) {
+        Stirrups t;
+        t.byDetailing = v[1] == 1.0;
+        t.fit = fitOf(v[2]);
+        t.diameter = whole(v[3]);
+        t.spacing = whole(v[4]);
+        t.legs = whole(v[5]);
+        t.computedSpacing = whole(v[6]);
+        bars.stirrups = t;
+    }
+    return bars;
+}
+
 } // namespace
+
+std::string contentsResult(const ContentsEntry& entry)
+{
+    switch (entry.verdict) {
+    case Verdict::Ok:
+        return "满足";
+    case Verdict::Fails:
+        return "不满足：" + entry.failedCheck;
+    case Verdict::None:
+        if (entry.fault.empty())
+            return "未验算";
+        break;
+    case Verdict::Faulted:
+        break;
+    }
+    return "中止：" + entry.fault;
+}
+
+std::string verdictSummary(const std::vector<ContentsEntry>& contents)
+{
+    std::size_t ok = 0;
+    std::size_t fails = 0;
+    for (const ContentsEntry& entry : contents) {
+        ok += entry.verdict == Verdict::Ok ? 1 : 0;
+        fails += entry.verdict == Verdict::Fails ? 1 : 0;
+    }
+    return "共 " + std::to_string(contents.size()) + " 个构件：满足 " + std::to_string(ok) + " 个，不满足 " +
+           std::to_string(fails) + " 个，中止 " + std::to_string(contents.size() - ok - fails) + " 个";
+}
 
 void writeSheet(std::string& out, const Sheet& sheet)
 {
@@ -174,6 +273,15 @@ void writeSheet(std::string& out, const Sheet& sheet)
              {&step.symbol, &step.formula, &step.substituted, &step.value, &step.unit, &step.note})
             putText(out, *text);
     }
+    putSize(out, sheet.judged ? 1 : 0);
+    putText(out, sheet.notChecked);
+    putSize(out, static_cast<std::uint32_t>(sheet.checks.size()));
+    for (const SheetCheck& check : sheet.checks) {
+        putSize(out, check.holds ? 1 : 0);
+        for (const std::string* text :
+             {&check.name, &check.words, &check.quantity, &check.relation, &check.limit, &check.branch, &check.advice})
+            putText(out, *text);
+    }
     putSize(out, sheet.section ? 1 : 0);
     if (sheet.section) {
         const SheetSection& s = *sheet.section;
@@ -184,6 +292,10 @@ void writeSheet(std::string& out, const Sheet& sheet)
         putNumber(out, s.topCover.value_or(0.0));
         putText(out, s.widthLabel);
     }
+    putSize(out, sheet.bars ? 1 : 0);
+    if (sheet.bars)
+        for (const double value : barNumbers(*sheet.bars))
+            putNumber(out, value);
 }
 
 bool readSheet(std::FILE* in, Sheet& sheet)
@@ -222,6 +334,22 @@ bool readSheet(std::FILE* in, Sheet& sheet)
     }
     if (!read.size(n))
         return false;
+    sheet.judged = n == 1;
+    if (!read.text(sheet.notChecked) || !read.size(n))
+        return false;
+    sheet.checks.resize(n);
+    for (SheetCheck& check : sheet.checks) {
+        std::uint32_t holds = 0;
+        if (!read.size(holds))
+            return false;
+        check.holds = holds == 1;
+        for (std::string* text :
+             {&check.name, &check.words, &check.quantity, &check.relation, &check.limit, &check.branch, &check.advice})
+            if (!read.text(*text))
+                return false;
+    }
+    if (!read.size(n))
+        return false;
     if (n == 1) {
         SheetSection s;
         std::uint32_t shape = 0;
@@ -238,6 +366,15 @@ bool readSheet(std::FILE* in, Sheet& sheet)
         if (hasTop == 1)
             s.topCover = top;
         sheet.section = std::move(s);
+    }
+    if (!read.size(n))
+        return false;
+    if (n == 1) {
+        std::array<double, kBarNumbers> numbers{};
+        for (double& value : numbers)
+            if (!read.number(value))
+                return false;
+        sheet.bars = barsFromNumbers(numbers);
     }
     return true;
 }
@@ -260,11 +397,13 @@ bool BookWriter::add(const Sheet& sheet, std::string& error)
     std::string record;
     writeSheet(record, sheet);
     if (!spool_ || std::fwrite(record.data(), 1, record.size(), spool_) != record.size()) {
-        error = "cannot set the sheets aside in a temporary file";
+        error = std::string("cannot set the sheets aside in a temporary file: ") + std::strerror(errno);
         return false;
     }
-    contents_.push_back(
-        {sheet.row, sheet.member, sheet.fault, 0, format_->pagesOf(sheet), sheet.project, sheet.dateTime});
+    const SheetCheck* failed = firstFailure(sheet);
+    contents_.push_back({sheet.row, sheet.member, sheet.fault, verdictOf(sheet), failed ? failed->words : std::string(),
+                         0, format_->pagesOf(sheet), sheet.project, sheet.dateTime, keyResults(sheet),
+                         sheet.bars && sheet.fault.empty() ? chosenBarsText(*sheet.bars) : std::string()});
     return true;
 }
 

@@ -26,6 +26,9 @@ td.value { white-space: nowrap; }
 p.step { padding-left: 4mm; text-indent: -4mm; }
 p.branch, p.message { font-weight: bold; }
 p.fault { font-weight: bold; border: 0.3mm solid #000; padding: 2mm; }
+tr.fails td, p.verdict { font-weight: bold; }
+p.note { font-size: 9.5pt; margin-top: 2mm; }
+p.rules { font-size: 9pt; }
 figure { margin: 3mm 0; text-align: center; }
 figure svg { max-width: 100%; height: auto; }
 p.running { font-size: 8.5pt; border-bottom: 0.3mm solid #000; padding-bottom: 0.5mm; margin: 0 0 2mm; }
@@ -56,15 +59,6 @@ std::string number(double value)
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
     return error == std::errc() ? std::string(buffer, end) : std::string("0");
-}
-
-// Symbols with their subscripts as <sub>.
-std::string withSubscripts(std::string_view text)
-{
-    std::string out;
-    for (const TextRun& run : subscriptRuns(text))
-        out += run.subscript ? "<sub>" + htmlEscape(run.text) + "</sub>" : htmlEscape(run.text);
-    return out;
 }
 
 void appendQuantities(std::string& out, const std::vector<PrintedQuantity>& quantities)
@@ -140,9 +134,17 @@ std::string htmlEscape(std::string_view text)
     return out;
 }
 
-std::string sketchSvg(const SheetSection& section)
+std::string withSubscripts(std::string_view text)
 {
-    const std::optional<Sketch> sketch = layoutSketch(section);
+    std::string out;
+    for (const TextRun& run : subscriptRuns(text))
+        out += run.subscript ? "<sub>" + htmlEscape(run.text) + "</sub>" : htmlEscape(run.text);
+    return out;
+}
+
+std::string sketchSvg(const SheetSection& section, const std::optional<MemberBars>& placed)
+{
+    const std::optional<Sketch> sketch = layoutSketch(section, placed);
     if (!sketch)
         return {};
     std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(sketch->width) + "mm\" height=\"" +
@@ -201,7 +203,7 @@ void appendSheetHtml(std::string& out, const Sheet& sheet)
     out += "<div class=\"data\">\n";
     appendQuantities(out, printedInputs(sheet));
     if (sheet.section) {
-        const std::string svg = sketchSvg(*sheet.section);
+        const std::string svg = sketchSvg(*sheet.section, sheet.fault.empty() ? sheet.bars : std::nullopt);
         if (!svg.empty())
             out += "<figure>\n" + svg + "<figcaption>截面简图（单位：mm）" + scaleCaption(*sheet.section) +
                    "</figcaption>\n</figure>\n";
@@ -224,6 +226,34 @@ void appendSheetHtml(std::string& out, const Sheet& sheet)
         out += "<p class=\"fault\">计算中止：" + htmlEscape(sheet.fault) + "</p>\n";
     else
         appendQuantities(out, printedResults(sheet));
+    const std::vector<std::string> barLines =
+        sheet.bars && sheet.fault.empty() ? barSheetLines(*sheet.bars) : std::vector<std::string>();
+    int sectionNumber = 4; // the number of the next section: the bars are numbered where there are any
+    if (!barLines.empty()) {
+        out += "<h2>" + std::to_string(sectionNumber++) + " 实配钢筋</h2>\n";
+        for (const std::string& line : barLines)
+            out += "<p class=\"step\">" + withSubscripts(line) + "</p>\n";
+        out += "<p class=\"rules\">" + withSubscripts(barRulesText()) + "</p>\n";
+    }
+
+    out += "<h2>" + std::to_string(sectionNumber) + " 验算</h2>\n";
+    if (sheet.checks.empty()) {
+        out += "<p>计算未完成，未作验算。</p>\n";
+    } else {
+        out += "<table "
+               "class=\"checks\">\n<thead><tr><th>验算项目</th><th>计算值</th><th></th><th>限值</th><th>结果</th></"
+               "tr></thead>\n";
+        for (const SheetCheck& check : sheet.checks) {
+            out += std::string(check.holds ? "<tr>" : "<tr class=\"fails\">") + "<td>" + htmlEscape(check.words) +
+                   "</td><td>" + withSubscripts(check.quantity) + "</td><td>" + htmlEscape(check.relation) +
+                   "</td><td>" + withSubscripts(check.limit) + "</td><td>" + htmlEscape(checkResultWords(check)) +
+                   "</td></tr>\n";
+        }
+        out += "</table>\n";
+    }
+
+    out += "<h2>" + std::to_string(sectionNumber + 1) + " 结论</h2>\n";
+    out += "<p class=\"verdict\">" + withSubscripts(conclusionText(sheet)) + "</p>\n";
     out += "</section>\n";
 }
 

@@ -19,9 +19,11 @@ void appendSheetHtml(std::string& out, const Sheet& sheet); // one <section>, st
 void appendHtmlTail(std::string& out);
 
 // The sketch alone as an SVG element, sized in millimetres; empty when the section cannot be drawn.
-std::string sketchSvg(const SheetSection& section);
+std::string sketchSvg(const SheetSection& section, const std::optional<MemberBars>& placed = std::nullopt);
 
 // Text with &, <, > and " written as entities.
 std::string htmlEscape(std::string_view text);
+// Escaped, with the symbols' subscripts as <sub>: "h0" reads h<sub>0</sub>.
+std::string withSubscripts(std::string_view text);
 
 } // namespace zentorra::sheet

@@ -4,13 +4,13 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <QTextOption>
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "core/sheet_print.h"
+#include "files/atomic_file.h"
 #include "sketch.h"
 
 namespace zentorra::sheet {
@@ -114,6 +115,7 @@ public:
     }
 
     double mm(double millimetres) const { return millimetres * perMm_; }
+    double width() const { return width_; }
     int page() const { return page_; }
 
     // Page numbers at the foot read "第 n 页 共 total 页"; 0: "第 n 页".
@@ -469,8 +471,10 @@ std::vector<Text> quantityCells(const PrintedQuantity& q)
 }
 
 const std::vector<double> kQuantityColumns{0.5, 0.13, 0.21, 0.16};
-constexpr double kInputShare = 0.62;         // of the width, for the design data beside the sketch
-constexpr double kLeastBesideDrawing = 30.0; // mm: the narrowest drawing of a section beside the data
+// Of the width, for the design data beside the sketch: the wider share first, the narrower one
+// where the labels of the chosen bars need the room.
+constexpr double kInputShares[] = {0.62, 0.54};
+constexpr double kLeastBesideDrawing = 15.0; // mm: the narrowest drawing of a section beside the data
 
 std::vector<Text> quantityHeader()
 {
@@ -525,21 +529,27 @@ void layOutSheet(Flow& flow, const Sheet& sheet)
     }
 
     flow.paragraph(plainText(QStringLiteral("1 设计资料")), heading, Qt::AlignLeft, 0, 1.2, kKeepWithHeading);
-    const std::optional<Sketch> sketch = sheet.section ? layoutSketch(*sheet.section) : std::nullopt;
+    // The bars chosen for the results, drawn and labelled; none for a calculation that stopped.
+    const std::optional<MemberBars> placed = sheet.fault.empty() ? sheet.bars : std::nullopt;
+    const std::optional<Sketch> sketch = sheet.section ? layoutSketch(*sheet.section, placed) : std::nullopt;
     // Beside the data, drawn narrower where it must (its texts keep their size); a section that
     // cannot be drawn there at a readable size (a slab strip) goes below.
     std::optional<Sketch> beside;
+    double inputShare = kInputShares[0];
     if (sheet.section)
-        for (double mostWidth = 110.0; mostWidth >= kLeastBesideDrawing && !beside; mostWidth -= 10.0)
-            if (std::optional<Sketch> narrower = layoutSketch(*sheet.section, mostWidth);
-                narrower && flow.mm(narrower->width) <= flow.besideRoom(kInputShare))
-                beside = std::move(narrower);
+        for (const double share : kInputShares)
+            for (double mostWidth = 110.0; mostWidth >= kLeastBesideDrawing && !beside; mostWidth -= 5.0)
+                if (std::optional<Sketch> narrower = layoutSketch(*sheet.section, placed, mostWidth);
+                    narrower && flow.mm(narrower->width) <= flow.besideRoom(share)) {
+                    beside = std::move(narrower);
+                    inputShare = share;
+                }
     if (beside) {
         std::vector<std::vector<Text>> rows;
         for (const PrintedQuantity& q : printedInputs(sheet))
             rows.push_back(quantityCells(q));
         flow.tableBesideSketch(kQuantityColumns, quantityHeader(), rows, body, *beside,
-                               QStringLiteral("截面简图（单位：mm）"), sheetFont(9), kInputShare);
+                               QStringLiteral("截面简图（单位：mm）"), sheetFont(9), inputShare);
     } else {
         quantityTable(flow, printedInputs(sheet), body);
         if (sketch)
@@ -556,6 +566,38 @@ void layOutSheet(Flow& flow, const Sheet& sheet)
         flow.paragraph(QStringLiteral("计算中止：") + qs(sheet.fault), sheetFont(10, true), Qt::AlignLeft, 2);
     else
         quantityTable(flow, printedResults(sheet), body);
+
+    const std::vector<std::string> barLines =
+        sheet.bars && sheet.fault.empty() ? barSheetLines(*sheet.bars) : std::vector<std::string>();
+    int sectionNumber = 4; // the number of the next section: the bars are numbered where there are any
+    if (!barLines.empty()) {
+        flow.paragraph(plainText(QString::number(sectionNumber++) + QStringLiteral(" 实配钢筋")), heading,
+                       Qt::AlignLeft, 0, 1.2, kKeepWithHeading);
+        for (const std::string& line : barLines)
+            flow.paragraph(richText(line), body, Qt::AlignLeft, 2, 0.5);
+        flow.paragraph(richText(barRulesText()), sheetFont(7.5), Qt::AlignLeft, 2, 1.2);
+    }
+
+    flow.paragraph(plainText(QString::number(sectionNumber) + QStringLiteral(" 验算")), heading, Qt::AlignLeft, 0, 1.2,
+                   kKeepWithHeading);
+    if (sheet.checks.empty()) {
+        flow.paragraph(QStringLiteral("计算未完成，未作验算。"), body, Qt::AlignLeft, 2);
+    } else {
+        std::vector<std::vector<Text>> rows;
+        for (const SheetCheck& check : sheet.checks)
+            rows.push_back({richText(check.words), richText(shortenedNumbers(check.quantity)),
+                            plainText(qs(check.relation)), richText(shortenedNumbers(check.limit)),
+                            plainText(qs(checkResultWords(check)))});
+        flow.table({0.3, 0.34, 0.04, 0.17, 0.15},
+                   std::vector<Text>{plainText(QStringLiteral("验算项目")), plainText(QStringLiteral("计算值")),
+                                     plainText(QString()), plainText(QStringLiteral("限值")),
+                                     plainText(QStringLiteral("结果"))},
+                   rows, small);
+    }
+
+    flow.paragraph(plainText(QString::number(sectionNumber + 1) + QStringLiteral(" 结论")), heading, Qt::AlignLeft, 0,
+                   1.2, kKeepWithHeading);
+    flow.paragraph(richText(conclusionText(sheet)), sheetFont(9.5, true), Qt::AlignLeft, 2);
 }
 
 // The book's first page: its title, the project, how many members and the day.
@@ -585,31 +627,72 @@ int contentsPageCount(std::size_t rows)
 void layOutContents(Flow& flow, QPagedPaintDevice& device, const std::string& title,
                     const std::vector<ContentsEntry>& contents)
 {
-    const QFont body = sheetFont(10);
+    const QFont body = sheetFont(9);
     const QFontMetricsF metrics(body, &device);
     for (std::size_t first = 0; first < std::max<std::size_t>(contents.size(), 1); first += kContentsRowsPerPage) {
         flow.setRunningHeader(qs(bookProjects(contents)) + QStringLiteral(" · ") + qs(title));
         flow.startDocumentPart();
         flow.paragraph(qs(title), sheetFont(16, true), Qt::AlignHCenter, 0, 2);
+        if (first == 0)
+            flow.paragraph(qs(verdictSummary(contents)), body, Qt::AlignHCenter, 0, 1);
         flow.paragraph(QStringLiteral("目录"), sheetFont(12.5, true), Qt::AlignHCenter, 0, 2);
         std::vector<QStringList> rows;
         const std::size_t last = std::min(contents.size(), first + kContentsRowsPerPage);
-        const double memberWidth = flow.mm(50);
-        const double resultWidth = flow.mm(85);
+        const std::vector<double> columns{0.07, 0.16, 0.29, 0.2, 0.2, 0.08};
+        // Each cell on one line: the cell's width less its padding.
+        const auto cut = [&](const std::string& text, std::size_t column) {
+            return metrics.elidedText(qs(text), Qt::ElideRight, flow.width() * columns[column] - flow.mm(3.2));
+        };
         for (std::size_t i = first; i < last; ++i) {
             const ContentsEntry& entry = contents[i];
-            const QString result =
-                entry.fault.empty() ? QStringLiteral("完成") : QStringLiteral("中止：") + qs(entry.fault);
-            rows.push_back({QString::number(entry.row),
-                            metrics.elidedText(qs(entry.member), Qt::ElideRight, memberWidth),
-                            metrics.elidedText(result, Qt::ElideRight, resultWidth),
+            rows.push_back({QString::number(entry.row), cut(entry.member, 1), cut(entry.results, 2), cut(entry.bars, 3),
+                            cut(contentsResult(entry), 4),
                             entry.firstPage > 0 ? QString::number(entry.firstPage) : QString()});
         }
-        flow.table({0.1, 0.3, 0.5, 0.1},
-                   {QStringLiteral("行号"), QStringLiteral("构件"), QStringLiteral("计算结果"), QStringLiteral("页码")},
+        flow.table(columns,
+                   {QStringLiteral("行号"), QStringLiteral("构件"), QStringLiteral("主要结果"),
+                    QStringLiteral("实配钢筋"), QStringLiteral("计算结果"), QStringLiteral("页码")},
                    rows, body);
     }
 }
+
+// QPdfWriter's output through the one checked writer: a write the disk refuses fails the commit.
+class AtomicDevice final : public QIODevice {
+public:
+    explicit AtomicDevice(std::string path) : file_(std::move(path)) {}
+
+    bool open(OpenMode mode) override
+    {
+        if (!file_.open()) {
+            setErrorString(QString::fromStdString(file_.error()));
+            return false;
+        }
+        return QIODevice::open(mode);
+    }
+    bool isSequential() const override { return true; }
+    bool commit()
+    {
+        QIODevice::close();
+        return file_.commit();
+    }
+    void discard()
+    {
+        QIODevice::close();
+        file_.discard();
+    }
+    const std::string& reason() const { return file_.error(); }
+    const std::string& path() const { return file_.path(); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        return file_.write(std::string_view(data, static_cast<std::size_t>(size))) ? size : -1;
+    }
+
+private:
+    files::AtomicFile file_;
+};
 
 void setUpPdf(QPdfWriter& writer, const QString& title)
 {
@@ -629,7 +712,7 @@ int countPages(QPagedPaintDevice& device, const Sheet& sheet)
 
 class PdfBook final : public BookFormat {
 public:
-    explicit PdfBook(std::string path) : file_(qs(path)), writer_(&file_)
+    explicit PdfBook(std::string path) : file_(std::move(path)), writer_(&file_)
     {
         setUpPdf(writer_, QStringLiteral("计算书"));
     }
@@ -642,16 +725,11 @@ public:
         int total = kCoverPages + contentsPageCount(contents.size());
         for (const ContentsEntry& entry : contents)
             total = std::max(total, entry.firstPage + entry.pages - 1);
-        if (!file_.open(QIODevice::WriteOnly)) {
-            error = "cannot write the book " + file_.fileName().toStdString();
-            return false;
-        }
+        if (!file_.open(QIODevice::WriteOnly))
+            return failed(error);
         writer_.setTitle(qs(title));
-        if (!painter_.begin(&writer_)) {
-            file_.cancelWriting();
-            error = "cannot write the book " + file_.fileName().toStdString();
-            return false;
-        }
+        if (!painter_.begin(&writer_))
+            return failed(error);
         flow_.emplace(writer_, &painter_);
         flow_->setTotalPages(total);
         layOutCover(*flow_, title, contents);
@@ -669,15 +747,18 @@ public:
     {
         flow_->finishPage();
         painter_.end();
-        if (!file_.commit()) {
-            error = "cannot write the book " + file_.fileName().toStdString();
-            return false;
-        }
-        return true;
+        return file_.commit() || failed(error);
     }
 
 private:
-    QSaveFile file_;
+    bool failed(std::string& error)
+    {
+        error = "cannot write the book " + files::quotedPath(file_.path()) + ": " + file_.reason();
+        file_.discard();
+        return false;
+    }
+
+    AtomicDevice file_;
     QPdfWriter writer_;
     QPainter painter_;
     std::optional<Flow> flow_;
@@ -697,9 +778,9 @@ void paintSheet(const Sheet& sheet, QPagedPaintDevice& device)
 
 bool writeSheetPdf(const Sheet& sheet, const QString& path, std::string& error)
 {
-    QSaveFile file(path);
+    AtomicDevice file(path.toStdString());
     if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString().toStdString();
+        error = file.reason();
         return false;
     }
     {
@@ -708,7 +789,7 @@ bool writeSheetPdf(const Sheet& sheet, const QString& path, std::string& error)
         paintSheet(sheet, writer);
     }
     if (!file.commit()) {
-        error = file.errorString().toStdString();
+        error = file.reason();
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/numeric.h"
 
@@ -151,7 +152,8 @@ double textWidth(const std::string& utf8, double textHeight)
     return ems * textHeight;
 }
 
-std::optional<Sketch> layoutSketch(const SheetSection& section, double mostWidth)
+std::optional<Sketch> layoutSketch(const SheetSection& section, const std::optional<MemberBars>& placed,
+                                   double mostWidth)
 {
     const auto positive = [](double v) { return std::isfinite(v) && v > 0; };
     if (!positive(section.width) || !positive(section.height))
@@ -215,11 +217,68 @@ std::optional<Sketch> layoutSketch(const SheetSection& section, double mostWidth
     };
     const double sideInset = std::min(barDepth(section.bottomCover), webW / 2);
     const double bottomBarY = y1 - barDepth(section.bottomCover);
-    barRow(sketch, webX0 + sideInset, webX1 - sideInset, bottomBarY, radius);
-    double topBarY = 0.0;
-    if (section.topCover) {
-        topBarY = y0 + barDepth(*section.topCover);
-        barRow(sketch, webX0 + sideInset, webX1 - sideInset, topBarY, radius);
+    double topBarY = section.topCover ? y0 + barDepth(*section.topCover) : 0.0;
+    // Labels of the placed bars, at the height of what they name, right of the dimensions.
+    std::vector<std::pair<double, std::string>> barLabels;
+    if (!placed) {
+        barRow(sketch, webX0 + sideInset, webX1 - sideInset, bottomBarY, radius);
+        if (section.topCover)
+            barRow(sketch, webX0 + sideInset, webX1 - sideInset, topBarY, radius);
+    } else {
+        const auto toScale = [&](int diameter) { return std::max(diameter * scale / 2, 0.25); };
+        const auto row = [&](double inset, double y, int count, double r) {
+            const double from = webX0 + inset;
+            const double span = std::max(webX1 - inset - from, 0.0);
+            for (int i = 0; i < count; ++i)
+                sketch.bars.push_back({{count > 1 ? from + span * i / (count - 1) : from + span / 2, y}, r});
+        };
+        const auto beam = [&](const BeamBars& bars, double y, double cover, double inward) {
+            if (bars.fit != BarFit::Placed) {
+                if (bars.fit == BarFit::CannotPlace)
+                    barLabels.emplace_back(y, "钢筋无法布置");
+                return;
+            }
+            const double r = toScale(bars.diameter);
+            const double inset = std::min(barDepth(cover), webW / 2);
+            row(inset, y, bars.firstLayer, r);
+            if (bars.layers == 2)
+                row(inset, y + inward * bars.layerPitch * scale, bars.count - bars.firstLayer, r);
+            barLabels.emplace_back(y, barsText(bars) + (bars.layers == 2 ? "（两排）" : ""));
+        };
+        if (placed->bottom)
+            beam(*placed->bottom, bottomBarY, section.bottomCover, -1.0);
+        if (placed->top) {
+            if (!section.topCover)
+                topBarY = y0 + barDepth(section.bottomCover);
+            beam(*placed->top, topBarY, section.topCover.value_or(section.bottomCover), 1.0);
+        }
+        if (placed->slab && placed->slab->fit == BarFit::Placed) {
+            // The strip holds one bar per spacing, each in the middle of its share.
+            const SlabBars& slab = *placed->slab;
+            const int count = std::max(1, static_cast<int>(std::floor(section.width / slab.spacing)));
+            const double share = webW / count;
+            for (int i = 0; i < count; ++i)
+                sketch.bars.push_back({{webX0 + share * (i + 0.5), bottomBarY}, toScale(slab.diameter)});
+            barLabels.emplace_back(bottomBarY, barsText(slab));
+        } else if (placed->slab && placed->slab->fit == BarFit::CannotPlace) {
+            barLabels.emplace_back(bottomBarY, "钢筋无法布置");
+        }
+        if (placed->stirrups && placed->stirrups->fit == BarFit::Placed) {
+            // The stirrup wraps the bars whose centres are at the cover: its own centreline lies a
+            // little outside them.
+            const Stirrups& stirrup = *placed->stirrups;
+            const double inset = std::max(barDepth(section.bottomCover) - radius, 0.4);
+            const double sx0 = webX0 + std::min(inset, webW / 3);
+            const double sx1 = webX1 - std::min(inset, webW / 3);
+            const double sy0 = y0 + (flanged ? std::min(inset, flangeT / 2 + 0.4) : inset);
+            const double sy1 = y1 - inset;
+            sketch.lines.push_back({{sx0, sy0}, {sx1, sy0}, false});
+            sketch.lines.push_back({{sx1, sy0}, {sx1, sy1}, false});
+            sketch.lines.push_back({{sx1, sy1}, {sx0, sy1}, false});
+            sketch.lines.push_back({{sx0, sy1}, {sx0, sy0}, false});
+            barLabels.emplace_back((y0 + y1) / 2, stirrup.byDetailing ? std::string("箍筋按构造要求配置")
+                                                                      : barsText(stirrup) + "（双肢）");
+        }
     }
 
     Drawing drawing(sketch);
@@ -236,15 +295,33 @@ std::optional<Sketch> layoutSketch(const SheetSection& section, double mostWidth
     if (flangeT > 0)
         drawing.vertical(y0, y0 + flangeT, firstColumn, flanged ? flangeX0 + flangeW : webX1,
                          label("hf", section.flangeThickness), true);
-    // The covers are measured to the centres of the bars, from the last bar of each row.
-    const double lastBarX = sketch.bars.empty() ? webX1 : sketch.bars.back().centre.x;
-    drawing.vertical(bottomBarY, y1, firstColumn, lastBarX, webX1, label("a", section.bottomCover), false);
+    // The covers are measured to the centres of the bars, from the outermost bar of each row.
+    const auto lastBarX = [&](double rowY) {
+        double x = -1.0;
+        for (const SketchBar& bar : sketch.bars)
+            if (std::abs(bar.centre.y - rowY) < 1e-9)
+                x = std::max(x, bar.centre.x);
+        return x < 0 ? webX1 : x;
+    };
+    drawing.vertical(bottomBarY, y1, firstColumn, lastBarX(bottomBarY), webX1, label("a", section.bottomCover), false);
     if (section.topCover)
-        drawing.vertical(y0, topBarY, secondColumn, webX1, lastBarX, label("a′", *section.topCover), true);
+        drawing.vertical(y0, topBarY, secondColumn, webX1, lastBarX(topBarY), label("a′", *section.topCover), true);
 
     sketch.scaleDenominator = denominator;
     sketch.width = secondColumn + 2.0;
     sketch.height = y1 + bottom;
+    // The labels stand right of the last column of dimensions that is drawn.
+    const double labelsFrom = (section.topCover ? secondColumn : firstColumn) + h / 2 + 2.0;
+    if (!barLabels.empty() && !section.topCover)
+        sketch.width = labelsFrom;
+    // Two labels closer than a text's height are set one under the other.
+    double lastLabelY = -1e9;
+    std::sort(barLabels.begin(), barLabels.end());
+    for (const auto& [y, text] : barLabels) {
+        const double at = std::max(y, lastLabelY + h + 0.6);
+        sketch.texts.push_back({{labelsFrom + textWidth(text, h) / 2, at}, text, false});
+        lastLabelY = at;
+    }
     // Texts pushed past a short dimension may reach beyond the margins: the box grows to hold them,
     // moving everything down or right as needed.
     double minX = 0.0;

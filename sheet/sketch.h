@@ -47,9 +47,12 @@ struct Sketch {
     std::vector<SketchText> texts;
 };
 
-// The drawing of a section, or nothing when its width or height is not a positive number.
-// `mostWidth` bounds the drawing of the section itself, mm, beside the room its dimensions take.
-std::optional<Sketch> layoutSketch(const SheetSection& section, double mostWidth = 110.0);
+// The drawing of a section, or nothing when its width or height is not a positive number. With
+// the bars placed it draws exactly those, to scale and labelled ("4Φ22"), and the stirrup; without
+// them, a row of bars at each cover that only shows where the steel is. `mostWidth` bounds the
+// drawing of the section itself, mm, beside the room its dimensions and labels take.
+std::optional<Sketch> layoutSketch(const SheetSection& section, const std::optional<MemberBars>& placed = std::nullopt,
+                                   double mostWidth = 110.0);
 
 // The smallest drafting scale 1:n with n at least `least` (n = 1, 1.5, 2, 2.5, 3, 4, 5, 6 times a
 // power of ten); `least` itself beyond the series.

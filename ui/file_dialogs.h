@@ -24,4 +24,19 @@ void setFileQuestionHandler(FileQuestionHandler handler); // empty: the real fil
 QString askFileToOpen(QWidget* parent, const QString& suggested);
 QString askFileToSave(QWidget* parent, const QString& suggested);
 
+// The save dialog itself: the suffix is added by the dialog, so that it asks before replacing the
+// file that will really be written ("victim" where "victim.csv" exists).
+QString askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter,
+                        const QString& defaultSuffix);
+
+// 保存 onto a file changed on disk since it was opened or saved here.
+enum class ChangedFileAnswer { Overwrite, SaveAs, Cancel };
+using ChangedFileQuestionHandler = std::function<ChangedFileAnswer(QWidget* parent, const QString& text)>;
+void setChangedFileQuestionHandler(ChangedFileQuestionHandler handler); // empty: the real modal box
+// A modal box with 覆盖, 另存为… and 取消.
+ChangedFileAnswer askAboutChangedFile(QWidget* parent, const QString& text);
+
+// The message for a file that could not be written; "原有的文件没有改动" only when there was one.
+QString writeFailureText(const QString& path, const QString& reason, bool hadOldFile);
+
 } // namespace zentorra::ui

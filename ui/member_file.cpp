@@ -4,13 +4,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QSettings>
 #include <algorithm>
 
@@ -22,6 +22,7 @@
 #include "cli/lists.h"
 #include "core/sheet.h"
 #include "file_dialogs.h"
+#include "files/atomic_file.h"
 #include "toolkit.h"
 
 namespace zentorra::ui {
@@ -78,7 +79,8 @@ struct ReadTable {
 bool readTable(const QByteArray& bytes, ReadTable& table, QString& fault)
 {
     batch::StringSource raw(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    batch::DecodingSource decoded(raw, batch::Encoding::Detect);
+    batch::Utf16Source unicode(raw);
+    batch::DecodingSource decoded(unicode, batch::Encoding::Detect);
     batch::CsvReader reader(decoded);
     for (;;) {
         const batch::CsvReader::Status status = reader.next();
@@ -122,10 +124,10 @@ void MemberFile::attach(Form& form)
 {
     form_ = &form;
     auto* bar = new QMenuBar(&form);
-    QMenu* file = bar->addMenu(QStringLiteral("文件"));
+    QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
     connect(file, &QMenu::aboutToShow, this, [this, file] { fillFileMenu(*file); });
     fillFileMenu(*file);
-    QMenu* edit = bar->addMenu(QStringLiteral("编辑"));
+    QMenu* edit = bar->addMenu(QStringLiteral("编辑(&E)"));
     QAction* copy = edit->addAction(QStringLiteral("复制结果"), this, [this] { copyResults(); });
     copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
     form.setMenuBar(bar);
@@ -140,6 +142,22 @@ void MemberFile::attach(Form& form)
             form_ = nullptr;
     });
     clean_ = inputCells();
+    // Later edits do not change what the results were calculated from.
+    lastCalculation_ = {};
+    connect(&form, &Form::sheetRecorded, this, [this] {
+        lastCalculation_ = resultsTable();
+        const Sheet& sheet = form_->sheets().sheet();
+        const Verdict verdict = verdictOf(sheet);
+        // After 提示, before the bars placed, as the batch orders its columns. A fault's message is
+        // in 提示 already.
+        std::vector<QString>& titles = lastCalculation_.titles;
+        const auto at = std::find(titles.begin(), titles.end(), QStringLiteral("提示"));
+        const std::ptrdiff_t column = at == titles.end() ? std::ssize(titles) : at - titles.begin() + 1;
+        titles.insert(titles.begin() + column, QStringLiteral("验算"));
+        lastCalculation_.values.insert(
+            lastCalculation_.values.begin() + column,
+            qs(verdict == Verdict::Faulted ? std::string(verdictWords(verdict)) : verdictLine(sheet)));
+    });
 }
 
 void MemberFile::forgetPicks()
@@ -160,7 +178,9 @@ void MemberFile::fillFileMenu(QMenu& menu)
     for (int i = 0; i < recent.size(); ++i) {
         const QString path = recent[i];
         menu.addAction(
-                QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()), this,
+                QStringLiteral("&%1 %2").arg(i + 1).arg(
+                    QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"))),
+                this,
                 [this, path] {
                     if (!QFileInfo::exists(path)) {
                         forget(path);
@@ -168,7 +188,7 @@ void MemberFile::fillFileMenu(QMenu& menu)
                                QStringLiteral("文件%1已不存在，已从最近打开的文件中删去。\n%2").arg(named(path), path));
                         return;
                     }
-                    if (hasChanges() && !mayClose())
+                    if (!mayClose())
                         return;
                     openFile(path);
                 })
@@ -246,29 +266,57 @@ void MemberFile::setClean(const QString& path)
 bool MemberFile::saveTo(const QString& path)
 {
     const std::string text = fileText();
-    QSaveFile file(path);
-    // Unbuffered, so that a write the disk cuts short is seen here: through the buffer a full disk
-    // would commit a truncated file as saved.
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (std::size_t done = 0; written && done < text.size();) {
-        const qint64 n = file.write(text.data() + done, static_cast<qint64>(text.size() - done));
-        written = n > 0;
-        done += written ? static_cast<std::size_t>(n) : 0;
-    }
-    if (!written)
-        file.cancelWriting();
-    if (!written || !file.commit()) {
-        MsgBox(form_, QStringLiteral("无法保存到文件%1：%2。\n原有的文件没有改动。\n%3")
-                          .arg(named(path), file.errorString(), path));
+    const bool hadOldFile = QFileInfo::exists(path);
+    std::string reason;
+    if (!files::writeFileAtomically(path.toStdString(), text, reason)) {
+        MsgBox(form_, writeFailureText(path, qs(reason), hadOldFile));
         return false;
     }
     setClean(path);
+    rememberOnDisk(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     return true;
+}
+
+bool MemberFile::changedOnDisk() const
+{
+    const QFileInfo info(path_);
+    if (path_.isEmpty() || !info.exists())
+        return false; // nothing there to lose
+    if (info.size() != onDiskSize_ || info.lastModified() != onDiskTime_)
+        return true;
+    std::string bytes;
+    std::string reason;
+    if (!files::readRegularFile(path_.toStdString(), static_cast<std::size_t>(kLargestFile), bytes, reason))
+        return true;
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                    QCryptographicHash::Sha256) != onDiskHash_;
+}
+
+void MemberFile::rememberOnDisk(const QByteArray& bytes)
+{
+    const QFileInfo info(path_);
+    onDiskSize_ = info.size();
+    onDiskTime_ = info.lastModified();
+    onDiskHash_ = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 bool MemberFile::save()
 {
-    return path_.isEmpty() ? saveAs() : saveTo(path_);
+    if (path_.isEmpty())
+        return saveAs();
+    if (changedOnDisk()) {
+        switch (askAboutChangedFile(
+            form_,
+            QStringLiteral("文件%1在打开或保存之后被别的程序改动过，要覆盖它吗？\n%2").arg(named(path_), path_))) {
+        case ChangedFileAnswer::Overwrite:
+            break;
+        case ChangedFileAnswer::SaveAs:
+            return saveAs();
+        case ChangedFileAnswer::Cancel:
+            return false;
+        }
+    }
+    return saveTo(path_);
 }
 
 bool MemberFile::saveAs()
@@ -280,7 +328,7 @@ bool MemberFile::saveAs()
 
 bool MemberFile::open()
 {
-    if (hasChanges() && !mayClose())
+    if (!mayClose())
         return false;
     const QString path = askFileToOpen(form_, path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath());
     return !path.isEmpty() && openFile(path);
@@ -294,14 +342,16 @@ bool MemberFile::openFile(const QString& path)
         MsgBox(form_, QStringLiteral("无法打开文件%1：%2。\n%3").arg(named(path), what, path));
         return false;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(file.errorString());
-    if (file.size() > kLargestFile)
-        return refuse(QStringLiteral("文件太大，不是构件文件"));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return refuse(file.errorString());
+    // Only a regular file, and never more than the limit whatever size it claims: a device or a
+    // FIFO would hang or exhaust the program.
+    std::string raw;
+    std::string reason;
+    bool tooLarge = false;
+    if (!files::readRegularFile(path.toStdString(), static_cast<std::size_t>(kLargestFile), raw, reason, &tooLarge))
+        return refuse(tooLarge                         ? QStringLiteral("文件太大，不是构件文件")
+                      : reason == "not a regular file" ? QStringLiteral("不是普通文件")
+                                                       : qs(reason));
+    const QByteArray bytes(raw.data(), static_cast<qsizetype>(raw.size()));
 
     ReadTable table;
     QString fault;
@@ -389,8 +439,10 @@ bool MemberFile::openFile(const QString& path)
         list->setCurrentIndex(picks[k]);
         emit list->activated(picks[k]);
     }
-    if (form_)
+    if (form_) {
         setClean(path);
+        rememberOnDisk(bytes);
+    }
     return true;
 }
 
@@ -431,20 +483,31 @@ ResultsTable MemberFile::resultsTable() const
         add({}, QStringLiteral("计算过程"), lines.join(QLatin1Char('\n')));
     }
     add({}, QStringLiteral("提示"), form_->lastMessages().join(QLatin1Char('\n')));
+    // The bars placed for the last calculation, when it completed and placed any.
+    const Sheet& last = form_->sheets().sheet();
+    if (form_->sheets().hasSheet() && last.bars && last.fault.empty()) {
+        const BarColumns columns = barColumnsOf(*last.bars);
+        const std::vector<std::string> cells = barCells(*last.bars, columns);
+        const std::span<const BarColumn> titles = barColumns(columns);
+        for (std::size_t i = 0; i < titles.size() && i < cells.size(); ++i)
+            add({}, qs(titles[i].title), qs(cells[i]));
+    }
     return table;
 }
 
 void MemberFile::copyResults() const
 {
-    QApplication::clipboard()->setMimeData(clipboardData(resultsTable()).release());
+    const bool calculated = form_ && form_->sheets().hasSheet() && !lastCalculation_.titles.empty();
+    QApplication::clipboard()->setMimeData(clipboardData(calculated ? lastCalculation_ : resultsTable()).release());
 }
 
 bool MemberFile::mayClose()
 {
-    if (!hasChanges())
+    // A window never tied to a file closes as its button says; only a file the user chose to keep
+    // is protected by the question.
+    if (path_.isEmpty() || !hasChanges())
         return true;
-    const QString which = path_.isEmpty() ? QStringLiteral("这个构件") : QStringLiteral("文件%1").arg(named(path_));
-    switch (askToSave(form_, QStringLiteral("%1有改动还没有保存，要保存吗？").arg(which))) {
+    switch (askToSave(form_, QStringLiteral("文件%1有改动还没有保存，要保存吗？").arg(named(path_)))) {
     case SaveAnswer::Save:
         return save();
     case SaveAnswer::Discard:

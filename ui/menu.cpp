@@ -1,3 +1,4 @@
+#include "core/registry.h"
 #include "menu_controls.h"
 #include "program.h"
 
@@ -15,10 +16,9 @@ public:
 protected:
     void wire(Form& form) override
     {
-        form.onClick("单向板", [this] { program_.open("ban"); });
-        form.onClick("梁", [this] { program_.open("lian"); });
-        form.onClick("Command1", [this] { program_.open("tt"); });
-        form.onClick("Command2", [this] { program_.open("xzm"); });
+        registry::visitWindows([&](const registry::WindowEntry& entry, const auto&) {
+            form.onClick(entry.menuButton, [this, window = std::string(entry.def.name)] { program_.open(window); });
+        });
         form.onClick("exit0", [this] {
             if (!program_.mayEnd())
                 return;

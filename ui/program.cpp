@@ -2,26 +2,20 @@
 
 #include <QMenuBar>
 
-#include "ban_controls.h"
-#include "core/ban_wiring.h"
-#include "core/lian_wiring.h"
-#include "core/tt_wiring.h"
-#include "core/xzm_wiring.h"
-#include "lian_controls.h"
+#include "check_strip.h"
+#include "core/registry.h"
 #include "sheet_menu.h"
-#include "tt_controls.h"
 #include "wired_window.h"
-#include "xzm_controls.h"
 
 namespace zentorra::ui {
 
 namespace {
 
 template <typename Variables>
-std::unique_ptr<CalcWindow> wired(const WindowDef& def, const wiring::Wiring<Variables>& wiring, Program& program,
-                                  int leftTwips, int topTwips)
+std::unique_ptr<CalcWindow> wired(const registry::WindowEntry& entry, const wiring::Wiring<Variables>& wiring,
+                                  Program& program)
 {
-    return std::make_unique<WiredWindow<Variables>>(def, wiring, program, leftTwips, topTwips);
+    return std::make_unique<WiredWindow<Variables>>(entry.def, wiring, program, entry.leftTwips, entry.topTwips);
 }
 
 } // namespace
@@ -32,6 +26,7 @@ void CalcWindow::opened(Form& form)
     // The 计算书 menu joins the bar the member file has put above the client area.
     if (auto* bar = form.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
         addSheetMenu(*bar, form);
+    addCheckStrip(form, data_);
 }
 
 void CalcWindow::returnToMenu()
@@ -41,13 +36,11 @@ void CalcWindow::returnToMenu()
 }
 
 Program::Program()
-    : factories_{
-          {"ban", [](Program& p) { return wired(ban::kWindow, zentorra::ban::kWiring, p, 1200, 3600); }},
-          {"lian", [](Program& p) { return wired(lian::kWindow, zentorra::lian::kWiring, p, 1200, 3000); }},
-          {"tt", [](Program& p) { return wired(tt::kWindow, zentorra::tt::kWiring, p, 3840, 2415); }},
-          {"xzm", [](Program& p) { return wired(xzm::kWindow, zentorra::xzm::kWiring, p, 4185, 2835); }},
-      }
 {
+    registry::visitWindows([this](const registry::WindowEntry& entry, const auto& wiring) {
+        factories_.emplace(std::string(entry.def.name),
+                           [&entry, &wiring](Program& p) { return wired(entry, wiring, p); });
+    });
     menu_ = makeMenuWindow(*this);
 }
 

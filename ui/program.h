@@ -22,7 +22,7 @@ class Program;
 class CalcWindow : public WindowObject {
 public:
     CalcWindow(const WindowDef& def, const wiring::WindowData& data, Program& program)
-        : WindowObject(def), program_(program), member_(data)
+        : WindowObject(def), program_(program), member_(data), data_(data)
     {
     }
 
@@ -35,6 +35,7 @@ protected:
 private:
     Program& program_;
     MemberFile member_;
+    const wiring::WindowData& data_;
 };
 
 using WindowFactory = std::function<std::unique_ptr<CalcWindow>(Program&)>;

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,11 +14,13 @@
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
 #include "core/sheet.h"
+#include "file_dialogs.h"
+#include "files/atomic_file.h"
+#include "help_menu.h"
 #include "sheet/html.h"
 #include "sheet/pdf.h"
 #include "toolkit.h"
@@ -119,7 +121,7 @@ QString SheetMenu::chooseFile(const QString& caption, const QString& suffix, con
     const QString suggested = QDir(folder).filePath(suggestedSheetFileName(recorder_.sheet(), suffix));
     if (saveFileNameHandler())
         return saveFileNameHandler()(&window_, caption, suggested, filter);
-    return QFileDialog::getSaveFileName(&window_, caption, suggested, filter);
+    return askSaveFileName(&window_, caption, suggested, filter, suffix);
 }
 
 void SheetMenu::exportPdf()
@@ -129,9 +131,10 @@ void SheetMenu::exportPdf()
     const QString path = chooseFile(QStringLiteral("导出 PDF"), QStringLiteral("pdf"), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
+    const bool hadOldFile = QFileInfo::exists(path);
     std::string error;
     if (!sheet::writeSheetPdf(recorder_.sheet(), path, error))
-        MsgBox(&window_, QStringLiteral("无法写入文件“%1”：%2").arg(path, qs(error)));
+        MsgBox(&window_, writeFailureText(path, qs(error), hadOldFile));
 }
 
 void SheetMenu::exportHtml()
@@ -142,11 +145,10 @@ void SheetMenu::exportHtml()
         chooseFile(QStringLiteral("导出 HTML"), QStringLiteral("html"), QStringLiteral("HTML (*.html *.htm)"));
     if (path.isEmpty())
         return;
-    const std::string html = sheet::sheetHtml(recorder_.sheet());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(html.data(), static_cast<qint64>(html.size())) < 0 ||
-        !file.commit())
-        MsgBox(&window_, QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString()));
+    const bool hadOldFile = QFileInfo::exists(path);
+    std::string error;
+    if (!files::writeFileAtomically(path.toStdString(), sheet::sheetHtml(recorder_.sheet()), error))
+        MsgBox(&window_, writeFailureText(path, qs(error), hadOldFile));
 }
 
 QDialog* SheetMenu::editIdentification()
@@ -190,15 +192,16 @@ QDialog* SheetMenu::editIdentification()
 
 SheetMenu* addSheetMenu(QMenuBar& bar, Form& form)
 {
-    const QString title = QStringLiteral("计算书");
+    const QString title = QStringLiteral("计算书(&P)");
     QMenu* menu = nullptr;
     for (QAction* action : bar.actions())
-        if (action->menu() && action->text().remove(QLatin1Char('&')) == title)
+        if (action->menu() && action->text() == title)
             menu = action->menu();
     if (!menu)
         menu = bar.addMenu(title);
     auto* sheets = new SheetMenu(*menu, form, *form.sheetRecorder());
     QObject::connect(&form, &Form::sheetRecorded, sheets, &SheetMenu::update);
+    addHelpMenu(bar, form);
     return sheets;
 }
 

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -132,6 +133,14 @@ QFont fontFor(const Font& font, const QFont& windowDefault)
     return result;
 }
 
+QString plainToolTip(const QString& text)
+{
+    // A tooltip takes any text that looks like markup as rich text; escaped, it shows as typed.
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped());
+}
+
 void setMessageBoxHandler(MessageBoxHandler handler)
 {
     messageBoxHandler() = std::move(handler);
@@ -144,6 +153,8 @@ void MsgBox(QWidget* parent, const QString& text)
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zentorra"), text, QMessageBox::Ok, parent);
+    // A message may quote a file's cell or a field: never markup, images or links.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -192,6 +203,7 @@ void Form::build()
         switch (c.kind) {
         case Kind::Label: {
             auto* label = new QLabel(qs(c.text), parent);
+            label->setTextFormat(Qt::PlainText); // a caption a calculation sets may quote a field
             label->setWordWrap(false);
             widget = label;
             break;
@@ -452,7 +464,7 @@ void Form::setText(std::string_view name, std::string_view text)
         edit->setCursorPosition(0); // the start of a long number stays in view
         // A result longer than its box can still be read whole by pointing at it.
         const bool fits = edit->fontMetrics().horizontalAdvance(edit->text()) + 8 <= edit->width();
-        edit->setToolTip(fits ? QString() : edit->text());
+        edit->setToolTip(fits ? QString() : plainToolTip(edit->text()));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         showCaption(*label, name, qs(text));
     } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
@@ -485,7 +497,7 @@ void Form::showCaption(QLabel& label, std::string_view name, const QString& capt
         label.resize(std::max(needed, px(c->at.width)), label.height());
     } else {
         label.setText(metrics.elidedText(caption, Qt::ElideRight, available - 2));
-        label.setToolTip(caption);
+        label.setToolTip(plainToolTip(caption));
         label.resize(available, label.height());
     }
 }

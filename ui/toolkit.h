@@ -29,6 +29,9 @@ std::string utf8(const QString& text);
 // a machine that has the named family uses it.
 QFont fontFor(const Font& font, const QFont& windowDefault);
 
+// A tooltip that shows `text` literally, even when it looks like markup.
+QString plainToolTip(const QString& text);
+
 // Message boxes go through one function, so that tests can answer them without a modal loop.
 using MessageBoxHandler = std::function<void(QWidget* parent, const QString& text)>;
 void setMessageBoxHandler(MessageBoxHandler handler); // empty: the real modal box

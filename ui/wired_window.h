@@ -5,6 +5,8 @@
 
 #include <QScopedValueRollback>
 
+#include "core/calc_fault.h"
+#include "core/sheet.h"
 #include "core/wiring.h"
 #include "program.h"
 
@@ -41,6 +43,13 @@ protected:
                     form.onClick(control, [this] { returnToMenu(); });
                 } else if (findControl(form.definition(), control)->kind == Kind::List) {
                     form.onPick(control, [this, &form, run = handler.run](int index) { run(variables_, form, index); });
+                } else if (const wiring::BarsRule<Variables>* bars = wiring::findBarsRule(wiring_, control)) {
+                    form.onClick(control, [this, &form, run = handler.run, bars] {
+                        run(variables_, form, -1);
+                        // Only a calculation that completed gets bars, whose checks join its own.
+                        if (form.sheets().hasSheet() && !FaultTrap::dropsEffects())
+                            recordBars(form.sheetRecorder()->sheet(), bars->choose(variables_, form));
+                    });
                 } else {
                     form.onClick(control, [this, &form, run = handler.run] { run(variables_, form, -1); });
                 }

@@ -63,7 +63,8 @@ TEST(BatchProperties, RowsOfRandomCellsAreAnsweredAsWideAsTheHeader)
         CsvReader reader(written);
         std::size_t rows = 0;
         while (reader.next() == CsvReader::Status::Record) {
-            EXPECT_EQ(reader.size(), calc.inputs.size() + calc.outputs.size() + 1) << calc.name << " row " << rows;
+            EXPECT_EQ(reader.size(), calc.inputs.size() + calc.outputs.size() + 3 + barColumns(calc.bars).size())
+                << calc.name << " row " << rows;
             ++rows;
         }
         EXPECT_EQ(rows, 301u) << calc.name;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -98,15 +100,19 @@ TEST_F(BatchSheets, TheMemberColumnIsCopiedAndNamesTheSheet)
                               "B-3,100,15,8,C25,X\n";
     const Answer answer = run({"slab", "-", "--sheets", book.string()}, table);
     ASSERT_EQ(answer.status, kExitDone) << answer.error;
-    EXPECT_EQ(answer.out, "member,h,a,m,C1,C2,y,r,x,fault\n"
-                          "B-1 <top>,120,20,10,C20,I,0.1,0.947,502,\n"
-                          "B-2,150,35,80,C20,I,0.604,,,invalid-argument\n"
-                          "B-3,100,15,8,C25,X,,,,bad-input\n");
+    EXPECT_EQ(answer.out, "member,h,a,m,C1,C2,y,r,x,fault,verdict,failed-checks,bars,bars-area\n"
+                          "B-1 <top>,120,20,10,C20,I,0.1,0.947,502,,ok,,Φ8@100,503.0\n"
+                          "B-2,150,35,80,C20,I,0.604,,,invalid-argument,,,,\n"
+                          "B-3,100,15,8,C25,X,,,,bad-input,,,,\n");
     const std::string html = read(book);
-    EXPECT_NE(html.find("<td><a href=\"#row-1\">1</a></td><td>B-1 &lt;top&gt;</td><td>完成</td>"), std::string::npos);
-    EXPECT_NE(html.find("<td>B-2</td><td>中止：截面承载力不足（计算系数过大，无法开方），请加大截面或提高砼标号。"),
+    EXPECT_NE(html.find("<td><a href=\"#row-1\">1</a></td><td>B-1 &lt;top&gt;</td><td>A<sub>s</sub> = 502 mm²</td>"
+                        "<td>Φ8@100（503.0 mm²/m）</td><td>满足</td>"),
               std::string::npos);
-    EXPECT_NE(html.find("<td>B-3</td><td>中止：表中列表或截面类型的单元格不对应任何选项"), std::string::npos);
+    EXPECT_NE(html.find("<td>B-2</td><td></td><td></"
+                        "td><td>中止：截面承载力不足（计算系数过大，无法开方），请加大截面或提高砼标号。"),
+              std::string::npos);
+    EXPECT_NE(html.find("<td>B-3</td><td></td><td></td><td>中止：表中列表或截面类型的单元格不对应任何选项"),
+              std::string::npos);
     EXPECT_NE(html.find("第 2 行　构件：B-2"), std::string::npos);
     // The steps of the row that stopped end where it stopped.
     const std::size_t second = html.find("id=\"row-2\"");
@@ -148,7 +154,8 @@ TEST_F(BatchSheets, LabelsComeFromTheGlossaryAndEverySheetNamesItsProject)
     const Answer answer = run({"slab", "-", "--sheets", book.string(), "--project", "默认工程"},
                               "h,a,m,C1,C2,member,project\n120,20,10,C20,I,S1,泵站\n120,20,10,C20,I,S2,\n");
     ASSERT_EQ(answer.status, kExitDone) << answer.error;
-    EXPECT_EQ(answer.out.substr(0, answer.out.find('\n')), "h,a,m,C1,C2,member,project,y,r,x,fault");
+    EXPECT_EQ(answer.out.substr(0, answer.out.find('\n')),
+              "h,a,m,C1,C2,member,project,y,r,x,fault,verdict,failed-checks,bars,bars-area");
     const std::string html = read(book);
     EXPECT_NE(html.find("泵站 · S1 · 单向板配筋计算书"), std::string::npos) << html;
     EXPECT_NE(html.find("默认工程 · S2 · 单向板配筋计算书"), std::string::npos);
@@ -184,6 +191,70 @@ TEST_F(BatchSheets, ABookItCannotWriteOrATableItCannotUseLeavesNoFile)
         EXPECT_NE(answer.error.find(c.error), std::string::npos) << answer.error;
         EXPECT_TRUE(std::filesystem::is_empty(dir_));
     }
+}
+
+// The program as a careless user runs it: a book path that would destroy the table, the answer or a
+// folder is refused before any row is read, and a book or answer the disk cuts short is reported
+// in one line, exit 2, with every old file byte for byte as it was.
+TEST_F(BatchSheets, NoBookPathLosesAFileAndNoCutBookIsReportedAsWritten)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "file size limits and device files are POSIX";
+#else
+    const std::filesystem::path in = dir_ / "in.html"; // a table, whatever its name says
+    const std::string table = read(std::string(ZENTORRA_FIXTURES) + "/batch_slab.csv");
+    const std::filesystem::path folder = dir_ / "folder.html";
+    const std::filesystem::path old = dir_ / "old.html";
+    const std::filesystem::path oldPdf = dir_ / "old.pdf";
+    const std::filesystem::path same = dir_ / "same.html";
+    const auto q = [](const std::filesystem::path& path) { return "'" + path.string() + "'"; };
+    const std::string batch = std::string("'") + ZENTORRA_BATCH + "' slab " + q(in) + " --sheets ";
+    // A cap on the size of any file the program writes, as a full disk gives: room for the sheets
+    // set aside, not for the book.
+    const std::string full = "trap '' XFSZ; ulimit -f 48; ";
+    struct Case {
+        const char* what;
+        std::string command; // standard error goes to err.txt
+        std::string says;
+    };
+    // clang-format off
+    const std::vector<Case> cases{
+        {"the book is the table",      batch + q(in) + " > /dev/null",                     "is the input table"},
+        {"the book is the answer",     batch + q(same) + " >> " + q(same),                  "is the standard output"},
+        {"the book is a folder",       batch + q(folder) + " > /dev/null",                  "is a folder"},
+        {"a full disk, HTML",          full + batch + q(old) + " > /dev/null",              "book \"" + old.string() + "\": File too large"},
+        {"a full disk, PDF",           full + batch + q(oldPdf) + " > /dev/null",           "book \"" + oldPdf.string() + "\": File too large"},
+        {"the answer cannot be written", batch + q(old) + " > /dev/full",                   "cannot write to standard output"},
+        {"a name with a line end",     batch + q(dir_ / "no\nfolder" / "b.html") + " > /dev/null", "no\\nfolder"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(folder);
+        std::ofstream(in, std::ios::binary) << table;
+        std::ofstream(folder / "inside", std::ios::binary) << "kept";
+        std::ofstream(old, std::ios::binary) << "<p>an old book</p>";
+        std::ofstream(oldPdf, std::ios::binary) << "%PDF an old book";
+        std::ofstream(same, std::ios::binary) << "an old answer";
+        const std::string err = (dir_ / "err.txt").string();
+        const int status = std::system(("(" + c.command + ") 2> '" + err + "'").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), kExitUnusable);
+        const std::string said = read(err);
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_EQ(count(said, "\n"), 1u) << said;
+        EXPECT_EQ(read(in), table);
+        EXPECT_EQ(read(folder / "inside"), "kept");
+        EXPECT_EQ(read(old), "<p>an old book</p>");
+        EXPECT_EQ(read(oldPdf), "%PDF an old book");
+        EXPECT_EQ(read(same), "an old answer");
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_))
+            ++files;
+        EXPECT_EQ(files, 6u) << "a temporary file was left";
+    }
+#endif
 }
 
 } // namespace

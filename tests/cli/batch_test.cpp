@@ -121,13 +121,35 @@ TEST(BatchTable, AColumnLeftOutKeepsTheOpeningText)
 {
     // The slab window opens with thickness 0 and cover 35: h0 = −35.
     const TableRun run = runOn("slab", "m,C1,C2\n1,C20,I\n");
-    EXPECT_EQ(run.output, "m,C1,C2,y,r,x,fault\n1,C20,I,0.081,0.957,-143,\n");
+    EXPECT_EQ(run.output, "m,C1,C2,y,r,x,fault,verdict,failed-checks,bars,bars-area\n"
+                          "1,C20,I,0.081,0.957,-143,,fails,h0-positive;bars-enough,,\n");
     // The shear window opens with a shear force of 0, a shear-span ratio of 1.5 and no load type:
     // the section check divides 0 by an effective depth of 0.
     const TableRun shear = runOn("shear", "b,c1\n250,C20\n");
-    EXPECT_EQ(shear.output,
-              "b,c1,tr,Label20,ss,printed,message,fault\n250,C20,1.5,属于一般梁计算,,ho= 0 砼截面承载力＝ 0 ,,"
-              "invalid-operation\n");
+    EXPECT_EQ(
+        shear.output,
+        "b,c1,tr,Label20,ss,printed,message,fault,verdict,failed-checks,stirrups\n250,C20,1.5,属于一般梁计算,,ho= 0 "
+        "砼截面承载力＝ 0 ,,invalid-operation,,,\n");
+}
+
+// The checks of the bars chosen count in the verdict after the calculation's own: a doubly
+// reinforced beam whose steel cannot be placed fails, and a required area that is not positive
+// gets no bars and a failed check; the top and bottom bars failing are one name.
+TEST(BatchTable, TheBarsChecksCountInTheVerdict)
+{
+    const TableRun run = runOn("beam", "h,b,ass,asss,m,C1,C2\n"
+                                       "500,250,35,35,2500,C20,I\n"
+                                       "500,250,35,35,-12,C20,I\n"
+                                       "500,250,35,35,250,C20,I\n");
+    EXPECT_EQ(run.output,
+              "h,b,ass,asss,m,C1,C2,a,rs,mmax,ag,asg,p,Label11,Label23,fault,verdict,failed-checks,bars,bar-layers,"
+              "bars-area,top-bars,top-bars-area\n"
+              "500,250,35,35,2500,C20,I,4.6248,,215.6844375,25296,28362,42.9264,双筋计算,2.63809523809524,,fails,"
+              "bars-placeable,钢筋无法布置,,,钢筋无法布置,\n"
+              "500,250,35,35,-12,C20,I,-0.0222,1.0109,,,-122,-0.0976,单筋计算,2.63809523809524,,fails,"
+              "moment-positive;rho-min;bars-enough,,,,,\n"
+              "500,250,35,35,250,C20,I,0.4624,,215.6844375,380,3446,3.0608,双筋计算,2.63809523809524,,ok,,6Φ28,2,"
+              "3694.8,5Φ10,392.5\n");
 }
 
 TEST(BatchTable, ReadsNumbersWithThePeriodWhateverTheSettings)
@@ -136,24 +158,25 @@ TEST(BatchTable, ReadsNumbersWithThePeriodWhateverTheSettings)
     setNumberSettings({",", "."});
     const TableRun run =
         runOn("slab", "h,a,m,C1,C2\n120,20,\"10,5\",C20,I\n1.200,20,10,C20,I\n120.0,20.0,10.0,C20,I\n");
-    EXPECT_EQ(run.output, "h,a,m,C1,C2,y,r,x,fault\n"
-                          "120,20,\"10,5\",C20,I,,,,type-mismatch\n"
-                          "1.200,20,10,C20,I,2.829,,,invalid-argument\n" // 1.2 mm thick, not 1200
-                          "120.0,20.0,10.0,C20,I,0.1,0.947,502,\n");
+    EXPECT_EQ(run.output, "h,a,m,C1,C2,y,r,x,fault,verdict,failed-checks,bars,bars-area\n"
+                          "120,20,\"10,5\",C20,I,,,,type-mismatch,,,,\n"
+                          "1.200,20,10,C20,I,2.829,,,invalid-argument,,,,\n" // 1.2 mm thick, not 1200
+                          "120.0,20.0,10.0,C20,I,0.1,0.947,502,,ok,,Φ8@100,503.0\n");
 }
 
 TEST(BatchTable, HeaderNamesMayCarryBlanksAndAreEchoedAsGiven)
 {
     const TableRun run = runOn("slab", " m ,C1,\tC2\n1,C20,I\n");
     EXPECT_EQ(run.status, kExitDone) << run.error;
-    EXPECT_EQ(run.output, " m ,C1,\tC2,y,r,x,fault\n1,C20,I,0.081,0.957,-143,\n");
+    EXPECT_EQ(run.output, " m ,C1,\tC2,y,r,x,fault,verdict,failed-checks,bars,bars-area\n"
+                          "1,C20,I,0.081,0.957,-143,,fails,h0-positive;bars-enough,,\n");
 }
 
 TEST(BatchTable, AHeaderAloneGivesAHeaderAlone)
 {
     const TableRun run = runOn("tbeam", "h,b\n");
     EXPECT_EQ(run.status, kExitDone);
-    EXPECT_EQ(run.output, "h,b,ml,t,a,rs,asg,ag,mu1,mu2,fault\n");
+    EXPECT_EQ(run.output, "h,b,ml,t,a,rs,asg,ag,mu1,mu2,fault,verdict,failed-checks,bars,bar-layers,bars-area\n");
 }
 
 // Both calculations of the T-beam window take every input of the window, as a file saved from it
@@ -187,7 +210,7 @@ TEST(BatchTable, TheTBeamCalcsTakeEveryInputOfTheirWindow)
             ASSERT_EQ(got[i].front(), i == 0 ? c.column : c.value);
             got[i].erase(got[i].begin());
             // The flange width is the answer, unless the row faults before it is written.
-            if (std::string_view(c.column) == "bf" && i > 0 && got[i].back() != "")
+            if (std::string_view(c.column) == "bf" && i > 0 && got[i][got[i].size() - 3] != "")
                 continue;
             EXPECT_EQ(got[i], want[i]) << c.calc << " with " << c.column << ", row " << i;
         }
@@ -242,6 +265,7 @@ TEST(BatchTable, ACalcColumnKeepsRowsOfOtherCalcsOut)
             want = rowCells;
             want.resize(want.size() + calc->outputs.size());
             want.push_back("bad-input");
+            want.resize(want.size() + 2 + barColumns(calc->bars).size()); // no verdict, no checks, no bars
         }
         want.insert(want.begin(), c.cell);
         EXPECT_EQ(got[1], want) << c.calc << " with calc \"" << c.cell << "\"";
@@ -293,12 +317,14 @@ INSTANTIATE_TEST_SUITE_P(
                      ""},
         UnusableCase{"empty input", "slab", "", "line 1: no header row: the input is empty", ""},
         UnusableCase{"a row too narrow, after rows answered", "slab", "m,C1\n0,C20\n1\n",
-                     "line 3: 1 cell where the header has 2", "m,C1,y,r,x,fault\n0,C20,0,1,,invalid-operation\n"},
-        UnusableCase{"a row too wide", "slab", "m\n1,2\n", "line 2: 2 cells where the header has 1", "m,y,r,x,fault\n"},
+                     "line 3: 1 cell where the header has 2",
+                     "m,C1,y,r,x,fault,verdict,failed-checks,bars,bars-area\n0,C20,0,1,,invalid-operation,,,,\n"},
+        UnusableCase{"a row too wide", "slab", "m\n1,2\n", "line 2: 2 cells where the header has 1",
+                     "m,y,r,x,fault,verdict,failed-checks,bars,bars-area\n"},
         UnusableCase{"an unclosed quote", "slab", "m\n\"1\n\n", "line 2: a quoted cell is not closed",
-                     "m,y,r,x,fault\n"},
+                     "m,y,r,x,fault,verdict,failed-checks,bars,bars-area\n"},
         UnusableCase{"not UTF-8", "slab", "m,C1\n1,C\xB2\x30\n", "line 2: the text is not UTF-8",
-                     "m,C1,y,r,x,fault\n"}));
+                     "m,C1,y,r,x,fault,verdict,failed-checks,bars,bars-area\n"}));
 
 // Tables damaged the way files get damaged: every one ends, with an answer row for each row or
 // with the one-line reason, and never with a crash or a row computed from half a cell.
@@ -557,7 +583,7 @@ TEST(BatchProgram, RefusesALongRowOfCommasNamingItsLine)
     const ProgramRun run = runProgram("slab", "m\n1\n" + std::string(std::size_t{2} << 20, ',') + "\n2\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "zentorra-batch: line 3: a row longer than 1048576 bytes\n");
-    EXPECT_EQ(run.out, "m,y,r,x,fault\n1,,,,division-by-zero\n");
+    EXPECT_EQ(run.out, "m,y,r,x,fault,verdict,failed-checks,bars,bars-area\n1,,,,division-by-zero,,,,\n");
 }
 
 TEST(BatchProgram, HelpShowsEveryCalcWithItsExampleAnswered)
@@ -588,6 +614,17 @@ TEST(BatchProgram, HelpShowsEveryCalcWithItsExampleAnswered)
     for (const char* fault :
          {"type-mismatch", "overflow", "division-by-zero", "invalid-operation", "invalid-argument", "bad-input"})
         EXPECT_NE(run.out.find(fault), std::string::npos) << fault;
+    // Each calculation's check names after its columns, before the next calculation.
+    const std::vector<Calc> all(calcs().begin(), calcs().end());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const std::size_t start = run.out.find("  " + std::string(all[i].name) + " ");
+        const std::size_t end =
+            i + 1 < all.size() ? run.out.find("  " + std::string(all[i + 1].name) + " ") : std::string::npos;
+        const std::string section = run.out.substr(start, end - start);
+        EXPECT_NE(section.find("failed-checks"), std::string::npos) << all[i].name;
+        for (const std::string_view check : checkNames(all[i]))
+            EXPECT_NE(section.find(" " + std::string(check)), std::string::npos) << all[i].name << ": " << check;
+    }
 }
 
 } // namespace

@@ -88,6 +88,29 @@ INSTANTIATE_TEST_SUITE_P(EveryCalc, Gb18030Twins,
                          testing::Combine(testing::Values("slab", "beam", "beam-given", "flange", "tbeam", "shear"),
                                           testing::Values(Route::File, Route::Pipe)));
 
+// A table saved as "Unicode text" (UTF-16 with its byte-order mark, either byte order) answers as
+// its UTF-8 original; a lone surrogate is refused, not misread. GB2312 names GB18030.
+TEST(Utf16Tables, AnswerAsTheirUtf8Original)
+{
+    const std::string expected = withBom(fixture("batch_slab.expected.csv"));
+    std::string bigEndian = "\xFE\xFF";
+    const std::string littleEndian = fixture("batch_slab.utf16.csv");
+    for (std::size_t i = 2; i + 1 < littleEndian.size(); i += 2)
+        bigEndian += std::string{littleEndian[i + 1], littleEndian[i]};
+    for (const std::string& table : {littleEndian, bigEndian}) {
+        for (const Route route : {Route::File, Route::Pipe}) {
+            const CommandRun run = runWith(route, {"slab"}, table);
+            EXPECT_EQ(run.status, kExitDone) << run.error;
+            EXPECT_EQ(run.output, expected);
+        }
+    }
+    const CommandRun lone = runWith(Route::Pipe, {"slab"}, std::string("\xFF\xFEm\0\n\0\x00\xD8\n\0", 10));
+    EXPECT_EQ(lone.status, kExitUnusable);
+    Encoding encoding = Encoding::Utf8;
+    EXPECT_TRUE(encodingNamed("GB2312", encoding));
+    EXPECT_EQ(encoding, Encoding::Gb18030);
+}
+
 struct DecodeCase {
     const char* what;
     std::vector<std::string_view> args;
@@ -114,7 +137,7 @@ TEST_P(Decoding, GivesTheSameAnswerFromAFileOrAPipe)
     }
 }
 
-const std::string kSlabHeader = "m,C1,C2,y,r,x,fault\n";
+const std::string kSlabHeader = "m,C1,C2,y,r,x,fault,verdict,failed-checks,bars,bars-area\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Decoding,
@@ -123,30 +146,30 @@ INSTANTIATE_TEST_SUITE_P(
                    {"slab"},
                    "m,C1,C2\n1,C20,Ⅰ\n",
                    0,
-                   kSlabHeader + "1,C20,Ⅰ,0.081,0.957,-143,\n",
+                   kSlabHeader + "1,C20,Ⅰ,0.081,0.957,-143,,fails,h0-positive;bars-enough,,\n",
                    "",
                    false},
         DecodeCase{"GBK gains a byte-order mark",
                    {"slab"},
                    "m,C1,C2\n1,C20,\xA2\xF1\n",
                    0,
-                   withBom(kSlabHeader + "1,C20,Ⅰ,0.081,0.957,-143,\n")},
+                   withBom(kSlabHeader + "1,C20,Ⅰ,0.081,0.957,-143,,fails,h0-positive;bars-enough,,\n")},
         DecodeCase{"GB18030's own mark becomes one mark",
                    {"slab"},
                    "\x84\x31\x95\x33m,C1,C2\n1,C20,\xA2\xF1\n",
                    0,
-                   withBom(kSlabHeader + "1,C20,Ⅰ,0.081,0.957,-143,\n")},
+                   withBom(kSlabHeader + "1,C20,Ⅰ,0.081,0.957,-143,,fails,h0-positive;bars-enough,,\n")},
         // 模 and 职 in GB18030 happen to be valid UTF-8 (ģ, ְ); 是 is not.
         DecodeCase{"GB18030 that starts like UTF-8",
                    {"slab"},
                    "m\n\xC4\xA3\xD6\xB0\xCA\xC7\n",
                    0,
-                   withBom("m,y,r,x,fault\n模职是,,,,type-mismatch\n")},
+                   withBom("m,y,r,x,fault,verdict,failed-checks,bars,bars-area\n模职是,,,,type-mismatch,,,,\n")},
         DecodeCase{"a mark of UTF-8 settles it",
                    {"slab"},
                    "\xEF\xBB\xBFm\n1\n\xCA\xC7\n",
                    2,
-                   withBom("m,y,r,x,fault\n1,,,,division-by-zero\n"),
+                   withBom("m,y,r,x,fault,verdict,failed-checks,bars,bars-area\n1,,,,division-by-zero,,,,\n"),
                    "line 3: the text is not UTF-8, though the table began as UTF-8 (--encoding gb18030 reads it as "
                    "GB18030)",
                    false},
@@ -154,25 +177,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {"slab"},
                    "m\r\n1\r\n\r\n\x80\r\n",
                    2,
-                   withBom("m,y,r,x,fault\r\n1,,,,division-by-zero\r\n"),
+                   withBom("m,y,r,x,fault,verdict,failed-checks,bars,bars-area\r\n1,,,,division-by-zero,,,,\r\n"),
                    "line 4: the text is neither UTF-8 nor GB18030"},
         DecodeCase{"a character cut off at the end",
                    {"slab"},
                    "m\n1\n\xA2",
                    2,
-                   withBom("m,y,r,x,fault\n1,,,,division-by-zero\n"),
+                   withBom("m,y,r,x,fault,verdict,failed-checks,bars,bars-area\n1,,,,division-by-zero,,,,\n"),
                    "line 3: the text is neither UTF-8 nor GB18030"},
         DecodeCase{"neither, inside a quoted cell over two lines",
                    {"slab"},
                    "m\n\"1\n\xFF\"\n",
                    2,
-                   withBom("m,y,r,x,fault\n"),
+                   withBom("m,y,r,x,fault,verdict,failed-checks,bars,bars-area\n"),
                    "line 3: the text is neither UTF-8 nor GB18030"},
         DecodeCase{"an earlier fault of the table is named first",
                    {"slab"},
                    "m\n1,2\n\xFF\n",
                    2,
-                   withBom("m,y,r,x,fault\n"),
+                   withBom("m,y,r,x,fault,verdict,failed-checks,bars,bars-area\n"),
                    "line 2: 2 cells where the header has 1"},
         DecodeCase{
             "neither, in the header", {"slab"}, "m,\xFF\n", 2, "", "line 1: the text is neither UTF-8 nor GB18030"},
@@ -180,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--encoding", "utf-8", "slab"},
                    "m\n1\n\xCA\xC7\n",
                    2,
-                   "m,y,r,x,fault\n1,,,,division-by-zero\n",
+                   "m,y,r,x,fault,verdict,failed-checks,bars,bars-area\n1,,,,division-by-zero,,,,\n",
                    "line 3: the text is not UTF-8",
                    false},
         // 是 in UTF-8 is E6 98 AF: E6 98 is a GB18030 character, AF before a line end is none.
@@ -188,13 +211,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--encoding=gbk", "slab"},
                    "m\n1\n是\n",
                    2,
-                   withBom("m,y,r,x,fault\n1,,,,division-by-zero\n"),
+                   withBom("m,y,r,x,fault,verdict,failed-checks,bars,bars-area\n1,,,,division-by-zero,,,,\n"),
                    "line 3: the text is not GB18030"},
         DecodeCase{"plain ASCII forced either way",
                    {"--encoding", "GB18030", "slab"},
                    "m\n1\n",
                    0,
-                   withBom("m,y,r,x,fault\n1,,,,division-by-zero\n")},
+                   withBom("m,y,r,x,fault,verdict,failed-checks,bars,bars-area\n1,,,,division-by-zero,,,,\n")},
         DecodeCase{"no name", {"slab", "--encoding"}, "m\n", 2, "", "--encoding needs a name: utf-8 or gb18030", false},
         DecodeCase{"an unknown name",
                    {"--encoding", "latin1", "slab"},
@@ -480,7 +503,8 @@ TEST(Decoding, APipeHoldsOnlyTheFirstMiBOfPlainAscii)
     const CommandRun fromPipe = runWith(Route::Pipe, {"slab"}, table);
     ASSERT_EQ(fromFile.status, kExitDone) << fromFile.error;
     ASSERT_EQ(fromPipe.status, kExitDone) << fromPipe.error;
-    EXPECT_EQ(fromFile.output, withBom(kSlabHeader + "1,C20,I,0.081,0.957,-143,\n1,C20,Ⅰ,0.081,0.957,-143,\n"));
+    EXPECT_EQ(fromFile.output, withBom(kSlabHeader + "1,C20,I,0.081,0.957,-143,,fails,h0-positive;bars-enough,,\n"
+                                                     "1,C20,Ⅰ,0.081,0.957,-143,,fails,h0-positive;bars-enough,,\n"));
     EXPECT_EQ(fromPipe.output, fromFile.output.substr(kBom.size()));
 }
 

@@ -7,14 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "ban_controls.h"
-#include "core/ban_wiring.h"
-#include "core/lian_wiring.h"
-#include "core/tt_wiring.h"
-#include "core/xzm_wiring.h"
-#include "lian_controls.h"
-#include "tt_controls.h"
-#include "xzm_controls.h"
+#include "core/registry.h"
+#include "menu_controls.h"
 
 namespace zentorra::wiring {
 namespace {
@@ -114,10 +108,15 @@ template <typename Variables> void expectWiredToControls(const Wiring<Variables>
 
 TEST(Wiring, EveryNameIsAControlOfItsWindow)
 {
-    expectWiredToControls(ban::kWiring, ui::ban::kWindow);
-    expectWiredToControls(lian::kWiring, ui::lian::kWindow);
-    expectWiredToControls(tt::kWiring, ui::tt::kWindow);
-    expectWiredToControls(xzm::kWiring, ui::xzm::kWindow);
+    registry::visitWindows([](const registry::WindowEntry& entry, const auto& wiring) {
+        SCOPED_TRACE(entry.def.name);
+        EXPECT_EQ(entry.def.name, wiring.data.window);
+        expectWiredToControls(wiring, entry.def);
+        // Every calculation offered names a calculation button of the window, and the menu a button.
+        for (const registry::CalcEntry& calc : entry.calcs)
+            EXPECT_NE(findCalculation(wiring.data, calc.button), nullptr) << calc.name;
+        EXPECT_NE(ui::findControl(ui::banlian::kWindow, entry.menuButton), nullptr) << entry.menuButton;
+    });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 
+#include "cli/calcs.h"
 #include "cli/csv.h"
 #include "core/wiring.h"
 #include "gui_support.h"
@@ -146,7 +147,15 @@ protected:
         ASSERT_EQ(answers.size(), rows.size()) << calc.calc;
         const std::vector<std::string>& header = rows[0];
         const std::vector<std::string>& answerHeader = answers[0];
-        ASSERT_EQ(answerHeader.back(), "fault");
+        // The fault is followed by the verdict, the failed checks and the bars placed.
+        const auto faultAt = std::find(answerHeader.begin(), answerHeader.end(), "fault");
+        ASSERT_NE(faultAt, answerHeader.end());
+        const std::size_t faultColumn = static_cast<std::size_t>(faultAt - answerHeader.begin());
+        ASSERT_LT(faultColumn + 2, answerHeader.size());
+        ASSERT_EQ(answerHeader[faultColumn + 1], "verdict");
+        ASSERT_EQ(answerHeader[faultColumn + 2], "failed-checks");
+        const BarColumns barSet = batch::findCalc(calc.calc)->bars;
+        ASSERT_EQ(answerHeader.size() - faultColumn - 3, barColumns(barSet).size());
 
         for (std::size_t r = 1; r < rows.size(); ++r) {
             SCOPED_TRACE(std::string(calc.calc) + " row " + std::to_string(r));
@@ -193,14 +202,25 @@ protected:
             ASSERT_TRUE(messages.empty()) << messages.front(); // no pick faulted in these rows
             click(form, calc.button);
 
-            const std::string& fault = answer.back();
+            const std::string& fault = answer[faultColumn];
             std::vector<std::string> shown = messages;
             // The window reports a fault in one more message box after the handler's own.
             if (!fault.empty()) {
                 ASSERT_FALSE(shown.empty()) << "the batch says " << fault << ", the window showed nothing";
                 shown.pop_back();
             }
-            for (std::size_t c = header.size(); c + 1 < answerHeader.size(); ++c) {
+            // The window's sheet gives the verdict the batch gives.
+            const Sheet& sheet = form.sheets().sheet();
+            const Verdict verdict = verdictOf(sheet);
+            EXPECT_EQ(answer[faultColumn + 1], verdict == Verdict::Ok      ? "ok"
+                                               : verdict == Verdict::Fails ? "fails"
+                                                                           : "");
+            std::string failed;
+            for (const SheetCheck& check : sheet.checks)
+                if (!check.holds && verdict == Verdict::Fails && failed.find(check.name) == std::string::npos)
+                    failed += (failed.empty() ? "" : ";") + check.name; // top and bottom bars fail as one
+            EXPECT_EQ(answer[faultColumn + 2], failed);
+            for (std::size_t c = header.size(); c < faultColumn; ++c) {
                 const std::string& output = answerHeader[c];
                 std::string window;
                 if (output == "message") {
@@ -215,6 +235,13 @@ protected:
                 }
                 EXPECT_EQ(answer[c], window) << output;
             }
+            // The window's sheet holds the same choice as the batch's columns.
+            const std::vector<std::string> placed = fault.empty() && sheet.bars
+                                                        ? barCells(*sheet.bars, barSet)
+                                                        : std::vector<std::string>(barColumns(barSet).size());
+            EXPECT_EQ(
+                std::vector<std::string>(answer.begin() + static_cast<std::ptrdiff_t>(faultColumn) + 3, answer.end()),
+                placed);
         }
     }
 };

@@ -6,11 +6,16 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -20,6 +25,63 @@
 #include "ui/toolkit.h"
 
 namespace zentorra::testing_gui {
+
+// What a real modal box showed: its text and whether it took the text as plain.
+struct ShownBox {
+    QString text;
+    bool plain = false;
+};
+
+// Runs `start`, which shows real modal boxes or the real save dialog, and answers them as a user
+// does. A message box is recorded and closed. Of the save dialog, the file it would write for
+// `name` typed is recorded, with whether it asks before replacing it; then it is cancelled.
+// Returns the boxes shown.
+struct SaveDialogSeen {
+    QString fileToWrite;
+    bool asksBeforeReplacing = false;
+};
+inline std::vector<ShownBox> answerDialogs(const QString& name, SaveDialogSeen& seen,
+                                           const std::function<void()>& start)
+{
+    std::vector<ShownBox> shown;
+    bool typed = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        // A box shown over the dialog first; each may be a top-level window or a child of another.
+        QMessageBox* box = nullptr;
+        QFileDialog* dialog = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            if (auto* found = qobject_cast<QMessageBox*>(window))
+                box = found;
+            if (auto* found = qobject_cast<QFileDialog*>(window))
+                dialog = found;
+        }
+        if (box) {
+            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            shown.push_back({box->text(), label && label->textFormat() == Qt::PlainText});
+            box->button(QMessageBox::Ok)->click();
+        } else if (dialog && !typed) {
+            typed = true;
+            // What the dialog adds to a bare name before it looks for an existing file (its file
+            // list fills in the background, so it is read from the dialog, not from a typed name).
+            const QString suffix = dialog->defaultSuffix();
+            seen.fileToWrite = QFileInfo(name).suffix().isEmpty() && !suffix.isEmpty() ? name + '.' + suffix : name;
+            seen.asksBeforeReplacing = !dialog->testOption(QFileDialog::DontConfirmOverwrite) &&
+                                       dialog->acceptMode() == QFileDialog::AcceptSave;
+            dialog->reject();
+        }
+    });
+    // A test that ended the program left the application quitting, which would end every modal
+    // loop at once; a loop run to its end starts it afresh.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    timer.start();
+    start();
+    return shown;
+}
 
 // Message boxes shown since the fixture started; none of them blocks.
 class GuiTest : public ::testing::Test {

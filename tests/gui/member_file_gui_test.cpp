@@ -1,6 +1,6 @@
 // A member kept in a file: saved from each window, opened in a fresh run and computed again, and run
 // through the batch command; bad files refused with nothing changed; saving that fails keeps the
-// old file; the results copied with their units; changes asked about before closing.
+// old file; the results copied with their units; a file's changes asked about before closing.
 
 #include <QClipboard>
 #include <QDir>
@@ -9,9 +9,11 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "cli/csv.h"
 #include "gui_support.h"
@@ -217,7 +219,9 @@ TEST_F(MemberFileTest, EachWindowSavesAMemberThatOpensAndRunsThroughTheBatchAlik
             ASSERT_NE(at, answer[0].rend()) << c.results[i];
             EXPECT_EQ(answer[1].at(static_cast<std::size_t>(answer[0].rend() - at - 1)), before[i]) << c.results[i];
         }
-        EXPECT_EQ(answer[1].back(), "");
+        const auto fault = std::find(answer[0].begin(), answer[0].end(), "fault");
+        ASSERT_NE(fault, answer[0].end());
+        EXPECT_EQ(answer[1].at(static_cast<std::size_t>(fault - answer[0].begin())), "");
     }
 }
 
@@ -332,7 +336,8 @@ TEST_F(MemberFileTest, CopiedResultsCarryUnitsAndTheFault)
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->text().toStdString(),
               "板的厚度 h (mm)\t保护层厚 a (mm)\t设计荷载值 M (kN·m)\t砼标号\t钢筋类别\tαs\tγs\t"
-              "配筋面积 As (mm²)\t提示\n120\t20\t10\tC20\tI\t0.1\t0.947\t502\t\n");
+              "配筋面积 As (mm²)\t提示\t验算\t实配钢筋（每米）\t实配面积 As (mm²/m)\n"
+              "120\t20\t10\tC20\tI\t0.1\t0.947\t502\t\t满足\tΦ8@100\t503.0\n");
     const std::string html = data->html().toStdString();
     EXPECT_NE(html.find("<th>配筋面积 As (mm²)</th>"), std::string::npos) << html;
     EXPECT_NE(html.find("<td>502</td>"), std::string::npos) << html;
@@ -346,35 +351,174 @@ TEST_F(MemberFileTest, CopiedResultsCarryUnitsAndTheFault)
     press(form, "Ctrl+Shift+C");
     const QStringList rows = QApplication::clipboard()->mimeData()->text().split('\n');
     const QStringList values = rows.value(1).split('\t');
-    ASSERT_EQ(values.size(), 9);
+    ASSERT_EQ(values.size(), 10);
     EXPECT_EQ(values[0].toStdString(), "150");
     EXPECT_EQ(values[5].toStdString(), "0.604");
     EXPECT_EQ(values[6].toStdString(), "0.947");
     EXPECT_EQ(values[8].toStdString(), messages.back());
+    EXPECT_EQ(values[9].toStdString(), "计算中止");
 }
 
-// Closing or ending with changes asks once; 取消 keeps the window and what it holds, 保存 saves to
-// the file, a window without changes asks nothing.
-TEST_F(MemberFileTest, ChangesAreAskedAboutOnceBeforeClosing)
+// What is copied is the last calculation: a field edited after it does not enter the copy.
+TEST_F(MemberFileTest, CopiedResultsAreThoseOfTheLastCalculation)
 {
-    ui::Form& form = open("单向板", "ban");
-    click(form, "Command1"); // nothing typed: no question
-    EXPECT_TRUE(saveQuestions.empty());
+    ui::Form& form = fillAndCalculate(windowCases()[0]);
+    type(form, "h", "300");
+    press(form, "Ctrl+Shift+C");
+    const QStringList values = QApplication::clipboard()->mimeData()->text().split('\n').value(1).split('\t');
+    ASSERT_EQ(values.size(), 12);
+    EXPECT_EQ(values[0].toStdString(), "120");
+    EXPECT_EQ(values[7].toStdString(), "502");
+    EXPECT_EQ(values[9].toStdString(), "满足");
+    EXPECT_EQ(values[10].toStdString(), "Φ8@100");
+}
 
-    ui::Form& again = open("单向板", "ban");
-    type(again, "m", "10");
-    saveAnswer = ui::SaveAnswer::Cancel;
-    click(again, "Command1");
-    EXPECT_EQ(saveQuestions.size(), 1u);
-    ASSERT_TRUE(program->window("ban")->isOpen());
-    EXPECT_EQ(again.text("m"), "10");
+// A window never tied to a file behaves as its buttons say: its return button closes it and the
+// menu's 退出 ends the program after typing, with no question. Once the member is in a file,
+// changes since are asked about once: 取消 keeps the window and what it holds, 保存 writes the file.
+TEST_F(MemberFileTest, OnlyAWindowTiedToAFileAsksBeforeClosing)
+{
+    // clang-format off
+    struct ReturnCase { std::size_t window; const char* returnButton; };
+    const std::vector<ReturnCase> cases{
+        {0, "Command1"},
+        {1, "Command2"},
+        {2, "Command5"},
+        {3, "Command3"},
+    };
+    // clang-format on
+    for (const ReturnCase& r : cases) {
+        const WindowCase& c = windowCases()[r.window];
+        SCOPED_TRACE(c.window);
+        restartProgram();
+        saveQuestions.clear();
+        ui::Form& typed = open(c.menuButton, c.window);
+        type(typed, c.typed.front().first, "7");
+        click(typed, r.returnButton);
+        EXPECT_FALSE(program->window(c.window)->isOpen());
+        ui::Form& again = open(c.menuButton, c.window);
+        type(again, c.typed.front().first, "7");
+        click(menu(), "exit0");
+        EXPECT_FALSE(again.isVisible()) << "the menu's 退出 left the window open";
+        EXPECT_TRUE(saveQuestions.empty()) << saveQuestions.front();
 
-    // 退出 of the menu: the open window asks; 保存 asks where and writes the file.
-    saveAnswer = ui::SaveAnswer::Save;
-    fileAnswer = file("ended.csv");
-    click(menu(), "exit0");
-    EXPECT_EQ(saveQuestions.size(), 2u);
-    EXPECT_EQ(records(readAll(fileAnswer)).at(1).at(3), "10");
+        restartProgram();
+        ui::Form& kept = open(c.menuButton, c.window);
+        const QString path = file((std::string(c.window) + ".csv").c_str());
+        ASSERT_TRUE(member(c.window).saveTo(path));
+        click(kept, r.returnButton); // no change since the save
+        EXPECT_TRUE(saveQuestions.empty());
+        ui::Form& changed = open(c.menuButton, c.window);
+        ASSERT_TRUE(member(c.window).openFile(path));
+        type(changed, c.typed.front().first, "9");
+        saveAnswer = ui::SaveAnswer::Cancel;
+        click(changed, r.returnButton);
+        EXPECT_EQ(saveQuestions.size(), 1u);
+        ASSERT_TRUE(program->window(c.window)->isOpen());
+        EXPECT_EQ(changed.text(c.typed.front().first), "9");
+
+        // 退出 of the menu: the window asks, and 保存 writes its file.
+        saveAnswer = ui::SaveAnswer::Save;
+        click(menu(), "exit0");
+        EXPECT_EQ(saveQuestions.size(), 2u);
+        EXPECT_EQ(records(readAll(path)).at(1).at(1), "9");
+        saveAnswer = ui::SaveAnswer::Discard;
+    }
+}
+
+// 保存 onto a file another program changed since it was opened asks 覆盖 / 另存为… / 取消; only
+// 覆盖 replaces it.
+TEST_F(MemberFileTest, SavingOverAFileChangedOnDiskAsks)
+{
+    std::vector<std::string> asked;
+    ui::ChangedFileAnswer answer = ui::ChangedFileAnswer::Cancel;
+    ui::setChangedFileQuestionHandler([&](QWidget*, const QString& text) {
+        asked.push_back(ui::utf8(text));
+        return answer;
+    });
+    ui::Form& form = fillAndCalculate(windowCases()[0]);
+    const QString path = file("shared.csv");
+    ASSERT_TRUE(member("ban").saveTo(path));
+    ASSERT_TRUE(member("ban").save()); // unchanged on disk: no question
+    EXPECT_TRUE(asked.empty());
+
+    // Same size, another byte: only the content tells.
+    std::string theirs = readAll(path);
+    theirs[theirs.size() - 2] = theirs[theirs.size() - 2] == '0' ? '1' : '0';
+    writeAll(path, theirs);
+    type(form, "m", "11");
+    EXPECT_FALSE(member("ban").save());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("shared.csv"), std::string::npos) << asked[0];
+    EXPECT_EQ(readAll(path), theirs);
+
+    answer = ui::ChangedFileAnswer::SaveAs;
+    fileAnswer = file("mine.csv");
+    EXPECT_TRUE(member("ban").save());
+    EXPECT_EQ(readAll(path), theirs);
+    EXPECT_EQ(records(readAll(fileAnswer)).at(1).at(3), "11");
+
+    writeAll(fileAnswer, "calc,h\nslab,1\n");
+    answer = ui::ChangedFileAnswer::Overwrite;
+    EXPECT_TRUE(member("ban").save());
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_EQ(records(readAll(fileAnswer)).at(1).at(3), "11");
+    ui::setChangedFileQuestionHandler({});
+}
+
+// 另存为 with a bare name: the real dialog knows the suffix, so the file it asks about before
+// replacing is the one that will be written ("victim.csv", not "victim").
+TEST_F(MemberFileTest, SaveAsAsksAboutTheFileTheSuffixNames)
+{
+    fillAndCalculate(windowCases()[0]);
+    ui::setFileQuestionHandler({});
+    SaveDialogSeen seen;
+    bool saved = true;
+    answerDialogs(file("victim"), seen, [&] { saved = member("ban").saveAs(); });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(seen.fileToWrite, file("victim.csv"));
+    EXPECT_TRUE(seen.asksBeforeReplacing);
+}
+
+// Text from a file is shown as it is: a tag in a cell is no markup in the real message box, and a
+// file named with "&" shows its "&" in the recent files, not a mnemonic.
+TEST_F(MemberFileTest, TextFromAFileIsShownLiterally)
+{
+    open("单向板", "ban");
+    const QString path = file("tagged.csv");
+    const std::string tag = "<img src=/dev/zero><a href=https://example.org>click</a>";
+    writeAll(path, "calc,h,a,m,C1,C2\n" + tag + ",1,2,3,C20,I\n");
+    ui::setMessageBoxHandler({});
+    SaveDialogSeen none;
+    const std::vector<ShownBox> shown = answerDialogs({}, none, [&] { EXPECT_FALSE(member("ban").openFile(path)); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.contains(QString::fromStdString(tag))) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].plain);
+
+    const QString ampersand = file("A&B.csv");
+    ASSERT_TRUE(member("ban").saveTo(ampersand));
+    QMenu* fileMenu = program->window("ban")->form()->findChild<QMenuBar*>()->actions().at(0)->menu();
+    emit fileMenu->aboutToShow();
+    QStringList entries;
+    for (QAction* action : fileMenu->actions())
+        if (action->toolTip() == ampersand)
+            entries << action->text();
+    EXPECT_EQ(entries, QStringList{QStringLiteral("&1 A&&B.csv")});
+}
+
+// 打开 takes only a regular file: a FIFO with no writer and an endless device are refused in one
+// message each, at once.
+TEST_F(MemberFileTest, SpecialFilesAreRefusedWithoutBlocking)
+{
+    open("单向板", "ban");
+    const QString fifo = file("fifo.csv");
+    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        messages.clear();
+        EXPECT_FALSE(member("ban").openFile(path));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("不是普通文件"), std::string::npos) << messages[0];
+    }
 }
 
 // Opened and saved files are listed in the 文件 menu; one that has gone is dropped with a message.
@@ -411,7 +555,9 @@ TEST_F(MemberFileTest, TheMenuBarMovesNoControl)
     auto* bar = form.findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     const int top = bar->height();
-    EXPECT_EQ(form.height(), (form.definition().clientHeight + 7) / 15 + top);
+    auto* strip = form.findChild<QStatusBar*>(QStringLiteral("checkStrip")); // below the client area
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(form.height(), (form.definition().clientHeight + 7) / 15 + top + strip->height());
     const QWidget* h = form.control("h");
     EXPECT_EQ(h->y() - top, (1320 + 7) / 15);
 }

@@ -11,6 +11,8 @@
 #include <QPrintPreviewDialog>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "gui_support.h"
 #include "ui/sheet_menu.h"
@@ -44,7 +46,8 @@ protected:
         QStringList titles;
         for (QAction* action : bar->actions())
             titles << action->text();
-        EXPECT_EQ(titles, (QStringList{QStringLiteral("文件"), QStringLiteral("编辑"), QStringLiteral("计算书")}));
+        EXPECT_EQ(titles, (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"),
+                                       QStringLiteral("计算书(&P)"), QStringLiteral("帮助(&H)")}));
         auto* menu = bar->findChild<ui::SheetMenu*>();
         EXPECT_NE(menu, nullptr);
         return *menu;
@@ -207,6 +210,58 @@ TEST_F(SheetMenuTest, AFileThatCannotBeWrittenIsSaidInAMessage)
     menu.exportPdfAction()->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages.front().find("无法写入文件"), std::string::npos);
+}
+
+// 导出 with a bare name: the real dialog knows the format's suffix, so the file it asks about
+// before replacing is the one that will be written.
+TEST_F(SheetMenuTest, ExportAsksAboutTheFileTheSuffixNames)
+{
+    ui::SheetMenu& menu = slabWithMenu();
+    calculate(*program->window("ban")->form(), "10");
+    ui::setSaveFileNameHandler({});
+    for (const auto& [action, suffix] : {std::pair{menu.exportPdfAction(), "pdf"}, {menu.exportHtmlAction(), "html"}}) {
+        SaveDialogSeen seen;
+        answerDialogs(folder.filePath(QStringLiteral("victim")), seen, [&] { action->trigger(); });
+        EXPECT_EQ(seen.fileToWrite, folder.filePath(QStringLiteral("victim.") + suffix));
+        EXPECT_TRUE(seen.asksBeforeReplacing);
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+// An export onto a full disk says why in one message and leaves the old file whole, for both
+// formats; a file that was not there before is not said to be unchanged.
+TEST_F(SheetMenuTest, AnExportTheDiskCutsShortKeepsTheOldFile)
+{
+    ui::SheetMenu& menu = slabWithMenu();
+    calculate(*program->window("ban")->form(), "10");
+    for (QAction* action : {menu.exportHtmlAction(), menu.exportPdfAction()}) {
+        SCOPED_TRACE(action->text().toStdString());
+        answer = folder.filePath(QStringLiteral("sheet"));
+        QFile old(answer);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("an old sheet");
+        old.close();
+        struct rlimit previous;
+        getrlimit(RLIMIT_FSIZE, &previous);
+        struct rlimit capped = previous;
+        capped.rlim_cur = 1000;
+        const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &capped);
+        messages.clear();
+        action->trigger();
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousSignal);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("File too large"), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("原有的文件没有改动"), std::string::npos) << messages[0];
+        EXPECT_EQ(read(answer), QByteArray("an old sheet"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("sheet")});
+    }
+    answer = folder.filePath(QStringLiteral("none/new.html"));
+    messages.clear();
+    menu.exportHtmlAction()->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].find("原有的文件没有改动"), std::string::npos) << messages[0];
 }
 
 } // namespace

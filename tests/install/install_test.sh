@@ -19,6 +19,8 @@ expected=(
     share/man/man1/zentorra-batch.1.gz
     share/doc/zentorra/LICENSE
     share/doc/zentorra/copyright
+    share/doc/zentorra/README.md
+    share/doc/zentorra/manual.html
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -38,10 +40,9 @@ for size in 16 256; do
     [ "$width $height" = "$size $size" ] || { echo "icon ${size}x${size} is ${width}x${height}"; status=1; }
 done
 
-# Errors and warnings fail; the one hint (the categories the menu is asked to list it under
-# include two main ones) is a choice.
-if ! desktop-file-validate --no-hints "$prefix/share/applications/$id.desktop"; then
-    echo "desktop-file-validate failed"
+# Errors, warnings and hints alike fail: the validator prints nothing for a clean entry.
+if ! out=$(desktop-file-validate "$prefix/share/applications/$id.desktop" 2>&1) || [ -n "$out" ]; then
+    echo "desktop-file-validate: $out"
     status=1
 fi
 if ! out=$(appstreamcli validate --no-net --explain "$prefix/share/metainfo/$id.metainfo.xml" 2>&1); then

@@ -13,7 +13,7 @@ status=0
 
 # program | option | the first line of the answer
 cases=(
-    "zentorra|--help|Usage: zentorra [OPTION]..."
+    "zentorra|--help|Usage: zentorra [OPTION]... [FILE]..."
     "zentorra|--version|zentorra (Zentorra) VERSION"
     "zentorra-batch|--help|zentorra-batch - design a whole table of members with the calculations of the windows"
     "zentorra-batch|--version|zentorra-batch (Zentorra) VERSION"

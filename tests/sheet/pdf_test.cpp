@@ -18,6 +18,7 @@ namespace {
 
 using testing::doublyReinforcedBeam;
 using testing::faultedSlab;
+using testing::overReinforcedSlab;
 
 // The standard output of a poppler tool run on `pdf`.
 std::string run(const std::string& tool, const std::string& arguments, const std::filesystem::path& pdf)
@@ -111,7 +112,7 @@ TEST_F(PdfTest, TheTextReadsBackWithTheChineseTheNumbersAndTheUnits)
     for (const char* part :
          {"矩形梁配筋计算书（工况一）", "水工混凝土结构设计规范 SL/T 191-96", "1 设计资料", "弯矩设计值", "kN·m",
           "N/mm²", "h0 = h − a = 500 − 35 = 465 mm", "αs = 0.4624 ≥ 0.399，按双筋截面设计", "3 计算结果",
-          "受拉钢筋面积", "3446", "mm²", "第 1 页 共 1 页", "b=250", "a′=35"})
+          "受拉钢筋面积", "3446", "mm²", "第 1 页 共 2 页", "b=250", "a′=35"})
         EXPECT_TRUE(holds(text, part)) << part << "\n" << text;
 
     // The Chinese face travels with the file, as does every other.
@@ -137,6 +138,18 @@ TEST_F(PdfTest, AFaultedRunShowsTheMessageInsteadOfResults)
     const std::string text = pdfText(path);
     EXPECT_TRUE(holds(text, "计算中止：截面承载力不足")) << text;
     EXPECT_EQ(text.find("名称 "), text.rfind("名称 ")) << "one table only: the design data";
+}
+
+TEST_F(PdfTest, AFailingMemberSaysNotSatisfiedAndWhatToChange)
+{
+    const std::filesystem::path path = dir_ / "over.pdf";
+    std::string error;
+    ASSERT_TRUE(writeSheetPdf(overReinforcedSlab(), QString::fromStdString(path.string()), error)) << error;
+    const std::string text = pdfText(path);
+    EXPECT_TRUE(holds(text, "4 验算")) << text;
+    EXPECT_TRUE(holds(text, "不满足")) << text;
+    EXPECT_TRUE(holds(text, "5 结论")) << text;
+    EXPECT_TRUE(holds(text, "超筋，应加大板厚或提高混凝土强度等级")) << text;
 }
 
 TEST_F(PdfTest, ALongSheetRunsOverNumberedPages)
@@ -171,8 +184,9 @@ TEST_F(PdfTest, ABookHasItsContentsFirstWithPagesMembersAndFaults)
     EXPECT_NE(info.find("Pages:           43"), std::string::npos) << info;
     const std::string text = pdfText(path);
     EXPECT_LT(folded(text).find("目录"), folded(text).find(folded("矩形梁配筋计算书（工况一）")));
-    EXPECT_TRUE(holds(text, "1 构件 B1 完成 4"));
+    EXPECT_TRUE(holds(text, "1 构件 B1 满足 4"));
     EXPECT_TRUE(holds(text, "10 构件 B10 中止：截面承载力不足"));
+    EXPECT_TRUE(holds(text, "共 40 个构件：满足 36 个，不满足 0 个，中止 4 个"));
     EXPECT_TRUE(holds(text, "第 4 页 共 43 页"));
     EXPECT_TRUE(holds(text, "构件数：40"));
     EXPECT_TRUE(holds(text, "构件：构件 B40"));

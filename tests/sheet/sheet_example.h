@@ -34,6 +34,34 @@ inline Sheet doublyReinforcedBeam()
     section.bottomCover = 35;
     section.topCover = 35;
     r.section(section);
+    const checks::Outcome outcomes[]{
+        checks::judge(checks::kMomentPositive, 250, 0),
+        checks::judge(checks::kDepthPositive, 465, 0),
+        checks::chose(checks::beam::kDesignChoice, 0.4624, 0.399, "αs ≥ 0.399，按双筋截面设计"),
+        checks::judge(checks::kMinimumRatio, 2.9643, 0.2),
+    };
+    r.recordChecks(outcomes);
+    return r.sheet();
+}
+
+// A slab over-reinforced: αs beyond the limit, the steel area shown all the same.
+inline Sheet overReinforcedSlab()
+{
+    SheetRecorder r;
+    r.begin("单向板配筋计算书", "slab");
+    r.sheet().dateTime = "2024-05-01 14:03";
+    r.input("板的厚度", "h", "150", "mm");
+    r.input("保护层厚", "a", "35", "mm");
+    r.input("设计荷载值", "M", "60", "kN·m");
+    r.step("h0", "h − a", "150 − 35", "115", "mm");
+    r.step("αs", "M×10⁶ / (fc·1000·h0²)", "60×10⁶ / (10×1000×115²)", "0.453", "", "截取三位小数");
+    r.result("配筋面积", "As", "3804", "mm²");
+    const checks::Outcome outcomes[]{
+        checks::judge(checks::kMomentPositive, 60, 0),
+        checks::judge(checks::kDepthPositive, 115, 0),
+        checks::judge(checks::slab::kAlphaLimit, 0.453, 0.399),
+    };
+    r.recordChecks(outcomes);
     return r.sheet();
 }
 

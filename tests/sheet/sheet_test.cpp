@@ -16,6 +16,7 @@ namespace {
 
 using testing::doublyReinforcedBeam;
 using testing::faultedSlab;
+using testing::overReinforcedSlab;
 
 std::size_t count(const std::string& text, const std::string& part)
 {
@@ -63,6 +64,33 @@ TEST(SheetHtml, AFaultedRunShowsItsStepsAndMessageAndNoResults)
               std::string::npos);
     // The design data is the only table: there are no results.
     EXPECT_EQ(count(html, "<table>"), 1u);
+}
+
+// Each check with its value, relation, limit and outcome; the conclusion names what failed and
+// what to change, and what was not checked is said.
+TEST(SheetHtml, ChecksAndConclusionFollowTheResults)
+{
+    const std::string failing = sheetHtml(overReinforcedSlab());
+    EXPECT_LT(failing.find("<h2>3 计算结果</h2>"), failing.find("<h2>4 验算</h2>"));
+    EXPECT_NE(failing.find("<tr class=\"fails\"><td>截面抵抗矩系数不超过限值（不超筋）</td><td>αs = M×10⁶ / "
+                           "(fc·1000·h0²) = 0.453</td><td>&gt;</td><td>αsb = 0.399</td><td>不满足</td></tr>"),
+              std::string::npos)
+        << failing;
+    EXPECT_NE(
+        failing.find(
+            "<p class=\"verdict\">不满足：截面抵抗矩系数不超过限值（不超筋），超筋，应加大板厚或提高混凝土强度等级。"),
+        std::string::npos);
+    EXPECT_NE(failing.find("未验算：最小配筋率"), std::string::npos);
+
+    const std::string passing = sheetHtml(doublyReinforcedBeam());
+    EXPECT_NE(passing.find("<td>αs ≥ 0.399，按双筋截面设计</td>"), std::string::npos);
+    EXPECT_NE(passing.find("<td>ρ = As / (b·h0) × 100 = 2.9643 %</td><td>≥</td><td>ρmin = 0.2 %</td><td>满足</td>"),
+              std::string::npos)
+        << passing;
+    EXPECT_NE(passing.find("<p class=\"verdict\">满足</p>"), std::string::npos);
+
+    const std::string faulted = sheetHtml(faultedSlab());
+    EXPECT_NE(faulted.find("<p class=\"verdict\">计算中止：截面承载力不足"), std::string::npos);
 }
 
 TEST(SheetHtml, TextFromTheTableCannotBecomeMarkup)
@@ -211,7 +239,7 @@ TEST(SectionSketch, NoDrawingForASectionWithoutSize)
 
 TEST(SheetSpool, ASheetReadsBackAsItWasWritten)
 {
-    for (Sheet original : {doublyReinforcedBeam(), faultedSlab(), Sheet{}}) {
+    for (Sheet original : {doublyReinforcedBeam(), faultedSlab(), overReinforcedSlab(), Sheet{}}) {
         original.row = 42;
         original.member = "梁 L-1";
         std::string bytes;
@@ -256,8 +284,8 @@ TEST_F(HtmlBookTest, ContentsThenOneSheetPerRowInOrder)
     const std::filesystem::path path = dir_ / "book.html";
     BookWriter book(htmlBook(path.string()), "矩形梁配筋计算书");
     std::string error;
-    for (int row = 1; row <= 3; ++row) {
-        Sheet sheet = row == 2 ? faultedSlab() : doublyReinforcedBeam();
+    for (int row = 1; row <= 4; ++row) {
+        Sheet sheet = row == 2 ? faultedSlab() : row == 4 ? overReinforcedSlab() : doublyReinforcedBeam();
         sheet.row = row;
         sheet.member = row == 3 ? "" : "L-" + std::to_string(row);
         ASSERT_TRUE(book.add(sheet, error)) << error;
@@ -265,15 +293,17 @@ TEST_F(HtmlBookTest, ContentsThenOneSheetPerRowInOrder)
     ASSERT_TRUE(book.finish(error)) << error;
 
     const std::string html = read(path);
-    EXPECT_EQ(count(html, "<section class=\"sheet\""), 3u);
+    EXPECT_EQ(count(html, "<section class=\"sheet\""), 4u);
+    EXPECT_LT(html.find("共 4 个构件：满足 2 个，不满足 1 个，中止 1 个"), html.find("<h2>目录</h2>"));
+    EXPECT_NE(html.find("<td>不满足：截面抵抗矩系数不超过限值（不超筋）</td>"), std::string::npos);
     EXPECT_EQ(count(html, "<!DOCTYPE html>"), 1u);
     const std::size_t contents = html.find("<h2>目录</h2>");
     ASSERT_NE(contents, std::string::npos);
     EXPECT_LT(contents, html.find("<section class=\"sheet\""));
-    EXPECT_NE(html.find("<tr><td><a href=\"#row-1\">1</a></td><td>L-1</td><td>完成</td></tr>"), std::string::npos);
+    EXPECT_NE(html.find("<tr><td><a href=\"#row-1\">1</a></td><td>L-1</td><td>满足</td></tr>"), std::string::npos);
     EXPECT_NE(html.find("<tr><td><a href=\"#row-2\">2</a></td><td>L-2</td><td>中止：截面承载力不足"),
               std::string::npos);
-    EXPECT_NE(html.find("<tr><td><a href=\"#row-3\">3</a></td><td></td><td>完成</td></tr>"), std::string::npos);
+    EXPECT_NE(html.find("<tr><td><a href=\"#row-3\">3</a></td><td></td><td>满足</td></tr>"), std::string::npos);
     EXPECT_LT(html.find("id=\"row-1\""), html.find("id=\"row-2\""));
     EXPECT_LT(html.find("id=\"row-2\""), html.find("id=\"row-3\""));
     EXPECT_EQ(html.substr(html.size() - 8), "</html>\n");
@@ -317,4 +347,111 @@ TEST_F(HtmlBookTest, AnEarlierBookAtThePathIsReplacedWhole)
 }
 
 } // namespace
+} // namespace zentorra::sheet
+
+namespace zentorra::sheet {
+namespace {
+
+bool hasText(const Sketch& sketch, const std::string& text)
+{
+    for (const SketchText& t : sketch.texts)
+        if (t.text == text)
+            return true;
+    return false;
+}
+
+TEST(BarSketch, DrawsExactlyThePlacedBarsWithTheirLabel)
+{
+    SheetSection rectangle;
+    rectangle.width = 250;
+    rectangle.height = 500;
+    rectangle.bottomCover = 35;
+    rectangle.topCover = 35;
+    const MemberBars doubly = chooseForBeam("3446", "380", "250", "35", "35"); // 6Φ28 in two layers, 5Φ10
+    const Sketch drawn = *layoutSketch(rectangle, doubly);
+    EXPECT_EQ(drawn.bars.size(), 11u);
+    EXPECT_TRUE(hasText(drawn, "6Φ28（两排）"));
+    EXPECT_TRUE(hasText(drawn, "5Φ10"));
+    // Diameter to scale: a Φ28 is drawn 2.8 times as wide as a Φ10.
+    double largest = 0.0, smallest = 1e9;
+    for (const SketchBar& bar : drawn.bars) {
+        largest = std::max(largest, bar.radius);
+        smallest = std::min(smallest, bar.radius);
+    }
+    EXPECT_NEAR(largest / smallest, 2.8, 1e-9);
+
+    // Nothing that fits: no bar and the words instead.
+    const Sketch impossible = *layoutSketch(rectangle, chooseForBeam("28362", "", "250", "35", "35"));
+    EXPECT_TRUE(impossible.bars.empty());
+    EXPECT_TRUE(hasText(impossible, "钢筋无法布置"));
+
+    // A slab strip holds one bar per spacing; stirrups add their outline and label.
+    SheetSection strip = rectangle;
+    strip.width = 1000;
+    strip.height = 120;
+    strip.topCover.reset();
+    EXPECT_EQ(layoutSketch(strip, chooseForSlab("502"))->bars.size(), 10u);
+    MemberBars shear;
+    shear.stirrups = chooseStirrups(204, 8, false);
+    const Sketch withStirrup = *layoutSketch(rectangle, shear);
+    EXPECT_TRUE(withStirrup.bars.empty());
+    EXPECT_TRUE(hasText(withStirrup, "φ8@200（双肢）"));
+    EXPECT_EQ(withStirrup.lines.size(), layoutSketch(rectangle, MemberBars{})->lines.size() + 4);
+}
+
+TEST(BarSketch, TheBarsSurviveTheBookAndMakeTheirSection)
+{
+    Sheet sheet;
+    sheet.title = "矩形梁配筋计算书（工况一）";
+    sheet.bars = chooseForBeam("3446", "380", "250", "35", "35");
+    std::string stored;
+    writeSheet(stored, sheet);
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fwrite(stored.data(), 1, stored.size(), file);
+    std::rewind(file);
+    Sheet back;
+    ASSERT_TRUE(readSheet(file, back));
+    std::fclose(file);
+    ASSERT_TRUE(back.bars && back.bars->bottom && back.bars->top);
+    EXPECT_EQ(barsText(*back.bars->bottom), "6Φ28");
+    EXPECT_EQ(back.bars->bottom->layers, 2);
+    EXPECT_EQ(barsText(*back.bars->top), "5Φ10");
+
+    const std::string html = sheetHtml(back);
+    EXPECT_NE(html.find("<h2>4 实配钢筋</h2>"), std::string::npos);
+    EXPECT_NE(html.find("实配 3694.8 mm² ≥ 计算 3446 mm²，满足"), std::string::npos);
+    EXPECT_NE(html.find("应复核 a 与 h0"), std::string::npos);
+    back.fault = "截面承载力不足";
+    EXPECT_EQ(sheetHtml(back).find("实配钢筋"), std::string::npos);
+}
+
+} // namespace
+// The bars' checks are rows of the member's checks: they count in its verdict and its 验算, which
+// follows the section of the bars placed.
+TEST(SheetHtml, TheBarsChecksJoinTheVerdict)
+{
+    Sheet placed = doublyReinforcedBeam();
+    recordBars(placed, chooseForBeam("3446", "380", "250", "35", "35"));
+    EXPECT_EQ(verdictOf(placed), Verdict::Ok);
+    const std::string html = sheetHtml(placed);
+    EXPECT_LT(html.find("<h2>4 实配钢筋</h2>"), html.find("<h2>5 验算</h2>"));
+    EXPECT_LT(html.find("<h2>5 验算</h2>"), html.find("<h2>6 结论</h2>"));
+    EXPECT_NE(html.find("<td>实配 As ≥ 计算 As</td><td>受拉钢筋 As 选用 6Φ28（两排），实配 3694.8 mm² ≥ 计算 3446 "
+                        "mm²</td><td></td><td></td><td>满足</td>"),
+              std::string::npos)
+        << html;
+
+    Sheet impossible = doublyReinforcedBeam();
+    recordBars(impossible, chooseForBeam("28362", "", "250", "35", "35"));
+    EXPECT_EQ(verdictOf(impossible), Verdict::Fails);
+    EXPECT_EQ(verdictLine(impossible), "不满足：钢筋无法布置");
+    EXPECT_EQ(impossible.checks.back().name, "bars-placeable");
+    EXPECT_NE(conclusionText(impossible).find("钢筋无法布置，应加大截面"), std::string::npos);
+
+    Sheet unjudged = faultedSlab();
+    recordBars(unjudged, chooseForSlab("-5"));
+    EXPECT_EQ(verdictOf(unjudged), Verdict::Faulted);
+}
+
 } // namespace zentorra::sheet

@@ -1,0 +1,22 @@
+# The sources of the calculations, the sheets and the batch, relative to the source folder: one
+# list that the native build and the browser edition's build both compile.
+set(ZENTORRA_CORE_SOURCES
+    core/ban.cpp
+    core/bars.cpp
+    core/calc_fault.cpp
+    core/checked.cpp
+    core/checks.cpp
+    core/fields.cpp
+    core/lian.cpp
+    core/materials.cpp
+    core/numeric.cpp
+    core/sheet.cpp
+    core/sheet_print.cpp
+    core/tt.cpp
+    core/wiring.cpp
+    core/xzm.cpp)
+# Writing files whole or not at all, and reading only regular files.
+set(ZENTORRA_FILES_SOURCES files/atomic_file.cpp)
+# Calculation sheets: the sketch, HTML and books in plain C++, so the batch writes HTML without Qt.
+set(ZENTORRA_SHEET_SOURCES sheet/book.cpp sheet/html.cpp sheet/sketch.cpp)
+set(ZENTORRA_CLI_LIB_SOURCES cli/batch.cpp cli/calc_column.cpp cli/calcs.cpp cli/columns.cpp cli/encoding.cpp cli/lists.cpp cli/member.cpp cli/sheets.cpp)

@@ -1,0 +1,166 @@
+// The bars chosen for a required area: the rule of least area, the fit across the width, two
+// layers, nothing that fits, and no requirement at all.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/bars.h"
+
+namespace zentorra {
+namespace {
+
+constexpr BarPosition kBottom = BarPosition::Bottom;
+constexpr BarPosition kTop = BarPosition::Top;
+
+struct BeamCase {
+    const char* what;
+    double required; // mm²
+    double width;    // mm
+    double cover;    // mm
+    BarPosition position;
+    BarFit fit;
+    const char* bars;
+    int layers;
+    int firstLayer;
+    double area; // mm²
+};
+
+class BeamChoices : public testing::TestWithParam<BeamCase> {};
+
+TEST_P(BeamChoices, TakesTheLeastAreaThatFits)
+{
+    const BeamCase& c = GetParam();
+    const BeamBars bars = chooseBeamBars(c.required, c.width, c.cover, c.position);
+    EXPECT_EQ(bars.fit, c.fit);
+    EXPECT_EQ(barsText(bars), c.bars);
+    EXPECT_EQ(bars.layers, c.layers);
+    EXPECT_EQ(bars.firstLayer, c.firstLayer);
+    EXPECT_DOUBLE_EQ(bars.area, c.area);
+    if (bars.fit == BarFit::Placed) {
+        EXPECT_GE(bars.area, c.required);
+        EXPECT_EQ(bars.layerPitch > 0, bars.layers == 2);
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Bars, BeamChoices, testing::Values(
+    //       what                        As        b      a    face     fit                 bars    layers first area
+    BeamCase{"one layer",                1480,     250,   35,  kBottom, BarFit::Placed,     "4Φ22", 1,     4,    1520.4},
+    BeamCase{"exactly 4Φ22",             1520.4,   250,   35,  kBottom, BarFit::Placed,     "4Φ22", 1,     4,    1520.4},
+    BeamCase{"least count is two",       50,       250,   35,  kBottom, BarFit::Placed,     "2Φ6",  1,     2,    56.6},
+    BeamCase{"two layers, 4 + 2",        3446,     250,   35,  kBottom, BarFit::Placed,     "6Φ28", 2,     4,    3694.8},
+    BeamCase{"compression, one layer",   380,      250,   35,  kTop,    BarFit::Placed,     "5Φ10", 1,     5,    392.5},
+    BeamCase{"compression never two",    3446,     250,   35,  kTop,    BarFit::CannotPlace, "",    0,     0,    0},
+    BeamCase{"nothing fits",             28362,    250,   35,  kBottom, BarFit::CannotPlace, "",    0,     0,    0},
+    BeamCase{"no width for two bars",    500,      60,    35,  kBottom, BarFit::CannotPlace, "",    0,     0,    0},
+    BeamCase{"zero area",                0,        250,   35,  kBottom, BarFit::NoRequirement, "",  0,     0,    0},
+    BeamCase{"negative area",            -455,     250,   35,  kBottom, BarFit::NoRequirement, "",  0,     0,    0},
+    BeamCase{"no number",                std::numeric_limits<double>::quiet_NaN(), 250, 35, kBottom, BarFit::NoRequirement, "", 0, 0, 0},
+    BeamCase{"infinite area",            std::numeric_limits<double>::infinity(),  250, 35, kBottom, BarFit::NoRequirement, "", 0, 0, 0}),
+    [](const testing::TestParamInfo<BeamCase>& info) { return "case" + std::to_string(info.index); });
+// clang-format on
+
+TEST(BarsPerLayer, ClearSpacingDecidesBetweenNAndNPlusOne)
+{
+    // Φ20 at the bottom: pitch 20 + 25 = 45 mm; 180 mm between the outer centres holds 5 bars exactly.
+    EXPECT_EQ(barsPerLayer(20, 250, 35, kBottom), 5);
+    EXPECT_EQ(barsPerLayer(20, 249, 35, kBottom), 4);
+    // At the top the clear spacing is 30 mm: pitch 50 mm.
+    EXPECT_EQ(barsPerLayer(20, 250, 35, kTop), 4);
+    EXPECT_EQ(barsPerLayer(20, 270, 35, kTop), 5);
+    // A cover wider than half the section, or no number, leaves no place.
+    EXPECT_EQ(barsPerLayer(20, 60, 35, kBottom), 0);
+    EXPECT_EQ(barsPerLayer(20, std::nan(""), 35, kBottom), 0);
+}
+
+TEST(BeamWidths, AWidthThatLosesABarMovesToAnotherArrangement)
+{
+    // 5Φ20 (1571 mm²) is the least for 1530 mm² at 250 mm; at 249 mm only four fit in one layer.
+    const BeamBars wide = chooseBeamBars(1560, 250, 35, kBottom);
+    EXPECT_EQ(barsText(wide), "5Φ20");
+    EXPECT_EQ(wide.layers, 1);
+    const BeamBars narrow = chooseBeamBars(1560, 249, 35, kBottom);
+    EXPECT_EQ(narrow.fit, BarFit::Placed);
+    EXPECT_FALSE(barsText(narrow) == "5Φ20" && narrow.layers == 1);
+}
+
+struct SlabCase {
+    double required; // mm²/m
+    BarFit fit;
+    const char* bars;
+    double area; // mm²/m
+};
+
+// clang-format off
+constexpr SlabCase kSlabCases[] = {
+    // As       fit                    bars        area
+    {502,       BarFit::Placed,        "Φ8@100",   503.0},
+    {503,       BarFit::Placed,        "Φ8@100",   503.0},
+    {1477,      BarFit::Placed,        "Φ18@170",  1497.1},
+    {8000,      BarFit::CannotPlace,   "",         0},
+    {0,         BarFit::NoRequirement, "",         0},
+    {-143,      BarFit::NoRequirement, "",         0},
+};
+// clang-format on
+
+TEST(SlabChoices, LeastAreaThenTheWiderSpacing)
+{
+    for (const SlabCase& c : kSlabCases) {
+        SCOPED_TRACE(c.required);
+        const SlabBars bars = chooseSlabBars(c.required);
+        EXPECT_EQ(bars.fit, c.fit);
+        EXPECT_EQ(barsText(bars), c.bars);
+        EXPECT_DOUBLE_EQ(bars.area, c.area);
+    }
+    // Φ10@200 and Φ10@100 halved are the same steel: of equal areas the wider spacing wins.
+    EXPECT_EQ(chooseSlabBars(392.5).spacing, 200);
+}
+
+TEST(StirrupChoices, SpacingRoundedDownTwoLegs)
+{
+    EXPECT_EQ(barsText(chooseStirrups(204, 8, false)), "φ8@200");
+    EXPECT_EQ(barsText(chooseStirrups(200, 8, false)), "φ8@200");
+    EXPECT_EQ(barsText(chooseStirrups(199, 10, false)), "φ10@190");
+    EXPECT_EQ(chooseStirrups(204, 8, false).legs, 2);
+    EXPECT_EQ(barsText(chooseStirrups(0, 8, true)), "箍筋按构造要求配置");
+    EXPECT_EQ(chooseStirrups(7, 8, false).fit, BarFit::CannotPlace);
+    EXPECT_EQ(chooseStirrups(0, 8, false).fit, BarFit::NoRequirement);
+}
+
+TEST(MemberChoices, ReadFromTheResultsAndChecked)
+{
+    const MemberBars doubly = chooseForBeam("3446", "380", "250", "35", "35");
+    ASSERT_TRUE(doubly.bottom && doubly.top);
+    EXPECT_EQ(barsText(*doubly.bottom), "6Φ28");
+    EXPECT_EQ(barsText(*doubly.top), "5Φ10");
+    const std::vector<BarCheck> checks = barChecks(doubly);
+    ASSERT_EQ(checks.size(), 2u);
+    EXPECT_TRUE(checks[0].passes && checks[1].passes);
+    EXPECT_NE(checks[0].text.find("3694.8 mm² ≥ 计算 3446 mm²"), std::string::npos) << checks[0].text;
+    EXPECT_EQ(barsSummary(doubly), "实配：受拉 6Φ28（3694.8 mm²），受压 5Φ10（392.5 mm²）");
+
+    // A singly reinforced beam shows no compression steel; an empty or wrong text has no requirement.
+    EXPECT_FALSE(chooseForBeam("1141", "", "250", "35", "35").top.has_value());
+    EXPECT_FALSE(chooseForBeam("1141", "0", "250", "35", "35").top.has_value());
+    const MemberBars unread = chooseForBeam("", "", "250", "35", "35");
+    EXPECT_EQ(unread.bottom->fit, BarFit::NoRequirement);
+    EXPECT_FALSE(barChecks(unread).front().passes);
+
+    const std::vector<BarCheck> impossible = barChecks(chooseForBeam("28362", "", "250", "35", "35"));
+    ASSERT_EQ(impossible.size(), 1u);
+    EXPECT_EQ(impossible[0].name, "钢筋无法布置");
+    EXPECT_FALSE(impossible[0].passes);
+    EXPECT_NE(impossible[0].text.find("加大截面"), std::string::npos);
+}
+
+TEST(BarRules, TheParagraphStatesTheNumbers)
+{
+    const std::string rules = barRulesText();
+    for (const char* number : {"Φ22 为 380.1 mm²", "max(d, 25 mm)", "max(1.5d, 30 mm)", "125", "175", "10 mm"})
+        EXPECT_NE(rules.find(number), std::string::npos) << number;
+}
+
+} // namespace
+} // namespace zentorra

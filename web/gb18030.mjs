@@ -1,0 +1,18 @@
+// The GB18030 converter the WebAssembly module imports (module "zentorra"), lent by the host's
+// TextDecoder: the module checks the bytes are whole characters, this says whether they are text.
+export function gb18030Import(memory) {
+  const decoder = new TextDecoder('gb18030', { fatal: true });
+  const encoder = new TextEncoder();
+  return {
+    gb18030_to_utf8(bytes, length, out, room) {
+      let text;
+      try {
+        text = decoder.decode(new Uint8Array(memory().buffer, bytes, length));
+      } catch {
+        return -1;
+      }
+      const written = encoder.encodeInto(text, new Uint8Array(memory().buffer, out, room));
+      return written.read === text.length ? written.written : -1;
+    },
+  };
+}
