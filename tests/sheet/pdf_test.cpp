@@ -180,14 +180,17 @@ TEST_F(PdfTest, ABookHasItsContentsFirstWithPagesMembersAndFaults)
     ASSERT_TRUE(book.finish(error)) << error;
 
     const std::string info = run(toolBeside("pdfinfo"), "", path);
-    // A cover, 40 rows on two contents pages, then one page per sheet.
-    EXPECT_NE(info.find("Pages:           43"), std::string::npos) << info;
+    // A cover, 40 rows on two contents pages, then two pages for each of the 36 beams (their checks and
+    // bars run over) and one for each of the 4 faulted slabs.
+    EXPECT_NE(info.find("Pages:           79"), std::string::npos) << info;
     const std::string text = pdfText(path);
     EXPECT_LT(folded(text).find("目录"), folded(text).find(folded("矩形梁配筋计算书（工况一）")));
-    EXPECT_TRUE(holds(text, "1 构件 B1 满足 4"));
-    EXPECT_TRUE(holds(text, "10 构件 B10 中止：截面承载力不足"));
+    // Row, member, the main results cut to the column, outcome and page.
+    EXPECT_TRUE(holds(text, "1 构件 B1 A′s = 380 mm²；As = 3446 … 满足 4")) << text;
+    EXPECT_TRUE(holds(text, "2 构件 B2 A′s = 380 mm²；As = 3446 … 满足 6"));
+    EXPECT_TRUE(holds(text, "10 构件 B10 中止：截面承载力不"));
     EXPECT_TRUE(holds(text, "共 40 个构件：满足 36 个，不满足 0 个，中止 4 个"));
-    EXPECT_TRUE(holds(text, "第 4 页 共 43 页"));
+    EXPECT_TRUE(holds(text, "第 4 页 共 79 页"));
     EXPECT_TRUE(holds(text, "构件数：40"));
     EXPECT_TRUE(holds(text, "构件：构件 B40"));
 }
@@ -249,11 +252,17 @@ TEST_F(PdfTest, TheBatchBookOfEachCalculationCarriesInputsResultsAndTheBranch)
     }
 }
 
-// Every fixture row on one page of its own, each page under the running header and over the
+// Every fixture row starts a page of its own, each page under the running header and over the
 // footer with its number, the program and the date.
 TEST_F(PdfTest, EachFixtureMemberFitsOnePageUnderItsHeaderAndFooter)
 {
-    for (const char* calc : {"slab", "beam", "beam-given", "flange", "tbeam", "shear"}) {
+    // The slab and flange sheets fit one page. The design checks and the bars placed made the
+    // others longer: their table of checks and conclusion may run onto a second page.
+    const struct {
+        const char* calc;
+        std::size_t mostPagesPerSheet;
+    } cases[] = {{"slab", 1}, {"beam", 2}, {"beam-given", 2}, {"flange", 1}, {"tbeam", 2}, {"shear", 2}};
+    for (const auto& [calc, mostPagesPerSheet] : cases) {
         SCOPED_TRACE(calc);
         const std::filesystem::path table =
             std::filesystem::path(ZENTORRA_FIXTURES) / ("batch_" + std::string(calc) + ".csv");
@@ -265,19 +274,30 @@ TEST_F(PdfTest, EachFixtureMemberFitsOnePageUnderItsHeaderAndFooter)
         std::vector<std::string> pages;
         for (std::size_t from = 0, to; (to = text.find('\f', from)) != std::string::npos; from = to + 1)
             pages.push_back(text.substr(from, to - from));
-        std::size_t sheets = 0;
-        for (const std::string& page : pages)
-            sheets += holds(page, "1 设计资料") ? 1 : 0;
-        // A cover and a contents page, then the sheets.
-        EXPECT_EQ(sheets + 2, pages.size());
-        ASSERT_GT(sheets, 5u);
+        // A cover and a contents page, then the sheets, each starting a page.
+        ASSERT_GT(pages.size(), 2u);
+        EXPECT_TRUE(holds(pages[2], "1 设计资料"));
+        std::vector<std::size_t> sheetPages; // the pages of each sheet
+        for (std::size_t i = 2; i < pages.size(); ++i) {
+            if (holds(pages[i], "1 设计资料"))
+                sheetPages.push_back(0);
+            if (!sheetPages.empty())
+                ++sheetPages.back();
+        }
+        ASSERT_GT(sheetPages.size(), 5u);
+        for (std::size_t sheet = 0; sheet < sheetPages.size(); ++sheet)
+            EXPECT_LE(sheetPages[sheet], mostPagesPerSheet) << "sheet " << sheet + 1;
+        if (mostPagesPerSheet == 1) {
+            EXPECT_EQ(sheetPages.size() + 2, pages.size());
+        }
         const std::string total = "共 " + std::to_string(pages.size()) + " 页";
         for (std::size_t i = 0; i < pages.size(); ++i) {
             SCOPED_TRACE(i + 1);
             EXPECT_TRUE(holds(pages[i], "某水库工程")) << pages[i];
             EXPECT_TRUE(holds(pages[i], "第 " + std::to_string(i + 1) + " 页 " + total)) << pages[i];
             EXPECT_TRUE(holds(pages[i], "Zentorra")) << pages[i];
-            if (i >= 2) {
+            // The sign-off and the basis head each sheet's first page.
+            if (i >= 2 && holds(pages[i], "1 设计资料")) {
                 EXPECT_TRUE(holds(pages[i], "计算：")) << pages[i];
                 EXPECT_TRUE(holds(pages[i], "校核：")) << pages[i];
                 EXPECT_TRUE(holds(pages[i], "审核：")) << pages[i];
