@@ -251,8 +251,9 @@ private:
 struct RowStep {
     const Calc& calc;
     std::size_t width;
-    std::size_t calcCell;   // the `calc` column, or `width` for none
-    std::size_t memberCell; // the `member` column, or `width` for none
+    std::size_t calcCell;        // the `calc` column, or `width` for none
+    std::size_t memberCell;      // the `member` column, or `width` for none
+    std::size_t projectCell = 0; // the `project` column, or `width` for none
 };
 
 // With `sheets`, each row's sheet goes to the book after the row; false when the book could not
@@ -271,7 +272,8 @@ bool compute(const Chunk& chunk, const RowStep& step, RowRunner& runner, CsvWrit
         } else {
             runner.run(row, writer);
         }
-        if (sheets && !sheets->row(step.memberCell < step.width ? row[step.memberCell] : "", *error))
+        if (sheets && !sheets->row(step.memberCell < step.width ? row[step.memberCell] : "",
+                                   step.projectCell < step.width ? row[step.projectCell] : "", *error))
             return false;
     }
     return true;
@@ -401,10 +403,10 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
         given.emplace_back(reader[i]);
     for (const std::string& cell : given) {
         const std::string_view name = trimBlanks(cell);
-        if (name != kCalcColumn && name != kMemberColumn && !contains(calc.inputs, name)) {
+        if (name != kCalcColumn && name != kMemberColumn && name != kProjectColumn && !contains(calc.inputs, name)) {
             error = atLine(headerLine, "unknown column " + quotedName(name) + " for " + std::string(calc.name) +
                                            " (its columns: " + joined(calc.inputs, " ") + " " +
-                                           std::string(kMemberColumn) + ")");
+                                           std::string(kMemberColumn) + " " + std::string(kProjectColumn) + ")");
             return kExitUnusable;
         }
         if (contains(columns, name)) {
@@ -433,7 +435,9 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
 
     const std::size_t memberCell =
         static_cast<std::size_t>(std::find(columns.begin(), columns.end(), kMemberColumn) - columns.begin());
-    const RowStep step{calc, width, calcCell, memberCell};
+    const std::size_t projectCell =
+        static_cast<std::size_t>(std::find(columns.begin(), columns.end(), kProjectColumn) - columns.begin());
+    const RowStep step{calc, width, calcCell, memberCell, projectCell};
     TableReader rows(reader, input, width, chunkRows);
     int result = kExitDone;
     const auto finish = [&](const Chunk& chunk) {
@@ -585,6 +589,7 @@ int runCommand(std::span<const std::string_view> commandLine, ByteSource& standa
     // "--sheets BOOK" may stand anywhere after the calculation, "-j N" anywhere.
     std::vector<std::string_view> positional;
     std::string_view bookPath;
+    std::optional<std::string_view> project;
     for (std::size_t i = 0; i < args.size();) {
         if (isJobsOption(args[i])) {
             if (!readJobs(args, i, jobs, error))
@@ -595,6 +600,13 @@ int runCommand(std::span<const std::string_view> commandLine, ByteSource& standa
                 return kExitUnusable;
             }
             bookPath = args[i + 1];
+            i += 2;
+        } else if (!positional.empty() && args[i] == "--project") {
+            if (i + 1 == args.size() || project) {
+                error = "--project takes one NAME: zentorra-batch CALC [FILE] --sheets BOOK --project NAME";
+                return kExitUnusable;
+            }
+            project = args[i + 1];
             i += 2;
         } else {
             positional.push_back(args[i++]);
@@ -634,6 +646,8 @@ int runCommand(std::span<const std::string_view> commandLine, ByteSource& standa
         if (!writer)
             return kExitUnusable;
         sheets = std::make_unique<TableSheets>(std::move(writer), bookTitle(calc->name));
+        if (project)
+            sheets->setProject(*project);
         jobs = 1; // the book takes its sheets row after row, in the table's order
     }
     // The book is written only for a table that could be used to its end, and only once the whole
@@ -675,9 +689,10 @@ Usage:
   zentorra-batch [-j N] CALC [FILE]
                                 read the table from FILE (or standard input when FILE is
                                 missing or "-"), write it with the results to standard output
-  zentorra-batch CALC [FILE] --sheets BOOK
+  zentorra-batch CALC [FILE] --sheets BOOK [--project NAME]
                                 the same, and write a calculation book with one sheet per row:
-                                BOOK.html (one self-contained HTML file) or BOOK.pdf (A4)
+                                BOOK.html (one self-contained HTML file) or BOOK.pdf (A4);
+                                NAME is the project every sheet names
   zentorra-batch --help         this text
   zentorra-batch --version      the version
 
@@ -725,6 +740,9 @@ The table:
     whatever the locale, so a table gives the same results on every machine.
   - Any table may have a column "member": a free text naming the member of the row. The
     calculation does not read it; the answer copies it and the book lists it.
+  - Any table may have a column "project": the project (工程名称) the row's sheet names. A row
+    whose project cell is empty takes the NAME of --project NAME, which names it for a whole
+    table; --project is taken with --sheets only.
 
 The book (--sheets BOOK): a contents page listing every row by its number, its member and, for a
 row that stopped, the message the window gives; then one calculation sheet per row, with the

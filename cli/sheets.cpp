@@ -78,11 +78,12 @@ TableSheets::TableSheets(std::unique_ptr<sheet::BookWriter> book, std::string_vi
 {
 }
 
-bool TableSheets::row(std::string_view member, std::string& error)
+bool TableSheets::row(std::string_view member, std::string_view project, std::string& error)
 {
     Sheet& sheet = recorder_.sheet();
     sheet.row = ++rows_;
     sheet.member = member;
+    sheet.project = project.empty() ? std::string_view(project_) : project;
     if (sheet.title.empty())
         sheet.title = title_;
     progress_.row(static_cast<std::size_t>(rows_));

@@ -38,14 +38,19 @@ public:
     TableSheets(std::unique_ptr<sheet::BookWriter> book, std::string_view title);
 
     SheetRecorder* recorder() { return &recorder_; }
-    // After each row, the sheet that row recorded.
-    bool row(std::string_view member, std::string& error);
+    // After each row, the sheet that row recorded, named by the row's member and project cells;
+    // an empty project cell takes the table's project.
+    bool row(std::string_view member, std::string& error) { return row(member, {}, error); }
+    bool row(std::string_view member, std::string_view project, std::string& error);
+    // The project of every row whose project cell is empty (--project NAME).
+    void setProject(std::string_view project) { project_ = project; }
     // Writes the book; until then no file exists at its path.
     bool finish(std::string& error);
 
 private:
     std::unique_ptr<sheet::BookWriter> book_;
     std::string title_;
+    std::string project_;
     SheetRecorder recorder_;
     Progress progress_;
     int rows_ = 0;

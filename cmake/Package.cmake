@@ -18,8 +18,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/zentorra/zentorra)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The windows are drawn in the two Chinese faces; Qt's own translations give its standard buttons
 # and dialogs in the desktop's language.
-# The sans-serif face is the one of menus, dialogs and message boxes.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-arphic-ukai, fonts-wqy-microhei, qt6-translations-l10n")
+# The sans-serif face is the one of menus, dialogs and message boxes; the sheets are set in Noto CJK
+# with DejaVu for Latin.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-dejavu-core, fonts-arphic-uming, fonts-arphic-ukai, fonts-wqy-microhei, qt6-translations-l10n")
 # Checked when cpack runs: without dpkg-shlibdeps the package would name no library it needs.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageCheck.cmake)
 set(CPACK_PACKAGE_DESCRIPTION

@@ -11,6 +11,7 @@ set(ZENTORRA_CORE_SOURCES
     core/materials.cpp
     core/numeric.cpp
     core/sheet.cpp
+    core/sheet_print.cpp
     core/tt.cpp
     core/wiring.cpp
     core/xzm.cpp)

@@ -1,6 +1,7 @@
 #include "sheet.h"
 
 #include "numeric.h"
+#include "sheet_print.h"
 
 #include <chrono>
 #include <ctime>
@@ -27,6 +28,11 @@ void nameQuantities(Sheet& sheet, const wiring::WindowData& window)
                 if (q.unit.empty())
                     q.unit = known->unit;
             }
+            if (const SheetTerm* term = findSheetTerm(window.window, q.control)) {
+                q.name = term->label;
+                if (!term->symbol.empty())
+                    q.symbol = term->symbol;
+            }
         }
 }
 
@@ -39,6 +45,11 @@ std::string faultMessage(const CalcFault& fault, const ui::WindowDef& window)
         isList = blamed->kind == ui::Kind::List;
     }
     return describeFault(fault, label, isList);
+}
+
+std::string sheetProgram()
+{
+    return std::string("Zentorra ") + ZENTORRA_VERSION;
 }
 
 std::string sheetNumber(double value)
@@ -87,10 +98,12 @@ void SheetRecorder::begin(std::string_view title, std::string_view calculation)
     if (FaultTrap::dropsEffects())
         return;
     Sheet fresh;
-    fresh.program = std::string("Zentorra ") + ZENTORRA_VERSION;
+    fresh.program = sheetProgram();
     fresh.dateTime = now();
     fresh.row = sheet_.row;
     fresh.member = std::move(sheet_.member);
+    fresh.project = std::move(sheet_.project);
+    fresh.signers = std::move(sheet_.signers);
     fresh.title = title;
     fresh.calculation = calculation;
     if (carrying_) {
@@ -362,7 +375,12 @@ std::string conclusionText(const Sheet& sheet)
 
 void SheetRecorder::clear()
 {
-    sheet_ = Sheet{};
+    // What identifies the member outlives its runs.
+    Sheet kept;
+    kept.member = std::move(sheet_.member);
+    kept.project = std::move(sheet_.project);
+    kept.signers = std::move(sheet_.signers);
+    sheet_ = std::move(kept);
     carried_ = Sheet{};
     carrying_ = false;
     started_ = false;

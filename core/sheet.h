@@ -73,6 +73,13 @@ struct SheetSection {
     std::string widthLabel;         // the width's symbol on the drawing: "b", or "1000" for a slab strip
 };
 
+// Who calculated, checked and approved the sheet, as the sign-off block names them.
+struct SheetSigners {
+    std::string calculatedBy; // 计算
+    std::string checkedBy;    // 校核
+    std::string approvedBy;   // 审核
+};
+
 // One design check as the sheet shows it.
 struct SheetCheck {
     std::string name;     // the batch's id: "alpha-limit"
@@ -98,7 +105,9 @@ struct Sheet {
     std::string program;     // program name and version: "Zentorra 0.1"
     std::string dateTime;    // local time the run began: "2024-05-01 14:03"
     int row = 0;             // the table row of a batch sheet, counted from 1; 0 for a window's
-    std::string member;      // the member name of a batch row; may be empty
+    std::string member;      // 构件: the member the sheet designs; may be empty
+    std::string project;     // 工程名称; may be empty
+    SheetSigners signers;    // names for the sign-off block; each may be empty
     std::vector<SheetQuantity> inputs;
     std::vector<SheetStep> steps;
     std::vector<SheetQuantity> results;
@@ -138,6 +147,9 @@ void nameQuantities(Sheet& sheet, const wiring::WindowData& window);
 // The message a window gives for a fault, naming the blamed control by its label.
 std::string faultMessage(const CalcFault& fault, const ui::WindowDef& window);
 
+// The program and its version as a sheet names them: "Zentorra 0.1".
+std::string sheetProgram();
+
 // A number in a step as the fields show numbers (RealText).
 std::string sheetNumber(double value);
 
@@ -150,8 +162,8 @@ std::string stepText(const SheetStep& step);
 // dropped, as its writes to fields are, so a fault leaves the steps up to it.
 class SheetRecorder {
 public:
-    // A fresh sheet for the next run, stamped with the program and the time; the row and member
-    // of a batch sheet are kept.
+    // A fresh sheet for the next run, stamped with the program and the time; the row, the
+    // identification (project, member) and the signers are kept.
     void begin(std::string_view title, std::string_view calculation);
 
     void input(std::string_view name, std::string_view symbol, std::string_view value, std::string_view unit);

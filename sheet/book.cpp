@@ -1,17 +1,28 @@
 #include "book.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "core/bars.h"
+#include "core/sheet_print.h"
 #include "files/atomic_file.h"
 #include "html.h"
 
 namespace zentorra::sheet {
 
 namespace {
+
+// The bars of a contents line, without the status strip's "实配：".
+std::string chosenBarsText(const MemberBars& bars)
+{
+    const std::string summary = barsSummary(bars);
+    const std::string_view prefix = "实配：";
+    return summary.starts_with(prefix) ? summary.substr(prefix.size()) : summary;
+}
 
 void putSize(std::string& out, std::uint32_t n)
 {
@@ -80,13 +91,18 @@ public:
             return failed(error);
         std::string out;
         appendHtmlHead(out, title);
+        out += "<section class=\"cover\">\n<h1>" + htmlEscape(title) + "</h1>\n<p>工程名称：" +
+               htmlEscape(bookProjects(contents)) + "</p>\n<p>构件数：" + std::to_string(contents.size()) +
+               "</p>\n<p>日期：" + htmlEscape(bookDate(contents)) + "</p>\n</section>\n";
         out += "<section class=\"contents\">\n<h1>" + htmlEscape(title) + "</h1>\n";
         out += "<p class=\"summary\">" + htmlEscape(verdictSummary(contents)) + "</p>\n<h2>目录</h2>\n";
-        out += "<table>\n<tr><th>行号</th><th>构件</th><th>计算结果</th></tr>\n";
+        out += "<table>\n<thead><tr><th>行号</th><th>构件</th><th>主要结果</th><th>实配钢筋</th><th>计算结果</th></tr>"
+               "</thead>\n";
         for (const ContentsEntry& entry : contents) {
             const std::string row = std::to_string(entry.row);
             out += "<tr><td><a href=\"#row-" + row + "\">" + row + "</a></td><td>" + htmlEscape(entry.member) +
-                   "</td><td>" + htmlEscape(contentsResult(entry)) + "</td></tr>\n";
+                   "</td><td>" + withSubscripts(entry.results) + "</td><td>" + htmlEscape(entry.bars) + "</td><td>" +
+                   htmlEscape(contentsResult(entry)) + "</td></tr>\n";
             if (out.size() > (1u << 16) && !flush(out, error))
                 return false;
         }
@@ -241,7 +257,8 @@ void writeSheet(std::string& out, const Sheet& sheet)
 {
     putSize(out, static_cast<std::uint32_t>(sheet.row));
     for (const std::string* text :
-         {&sheet.title, &sheet.calculation, &sheet.program, &sheet.dateTime, &sheet.member, &sheet.fault})
+         {&sheet.title, &sheet.calculation, &sheet.program, &sheet.dateTime, &sheet.member, &sheet.fault,
+          &sheet.project, &sheet.signers.calculatedBy, &sheet.signers.checkedBy, &sheet.signers.approvedBy})
         putText(out, *text);
     for (const auto* quantities : {&sheet.inputs, &sheet.results}) {
         putSize(out, static_cast<std::uint32_t>(quantities->size()));
@@ -290,7 +307,8 @@ bool readSheet(std::FILE* in, Sheet& sheet)
         return false;
     sheet.row = static_cast<int>(n);
     for (std::string* text :
-         {&sheet.title, &sheet.calculation, &sheet.program, &sheet.dateTime, &sheet.member, &sheet.fault})
+         {&sheet.title, &sheet.calculation, &sheet.program, &sheet.dateTime, &sheet.member, &sheet.fault,
+          &sheet.project, &sheet.signers.calculatedBy, &sheet.signers.checkedBy, &sheet.signers.approvedBy})
         if (!read.text(*text))
             return false;
     for (auto* quantities : {&sheet.inputs, &sheet.results}) {
@@ -384,7 +402,8 @@ bool BookWriter::add(const Sheet& sheet, std::string& error)
     }
     const SheetCheck* failed = firstFailure(sheet);
     contents_.push_back({sheet.row, sheet.member, sheet.fault, verdictOf(sheet), failed ? failed->words : std::string(),
-                         0, format_->pagesOf(sheet)});
+                         0, format_->pagesOf(sheet), sheet.project, sheet.dateTime, keyResults(sheet),
+                         sheet.bars && sheet.fault.empty() ? chosenBarsText(*sheet.bars) : std::string()});
     return true;
 }
 
@@ -413,6 +432,26 @@ bool BookWriter::finish(std::string& error)
             return false;
     }
     return format_->end(error);
+}
+
+std::string bookProjects(const std::vector<ContentsEntry>& contents)
+{
+    std::vector<std::string_view> named;
+    std::string text;
+    for (const ContentsEntry& entry : contents) {
+        if (entry.project.empty() || std::find(named.begin(), named.end(), entry.project) != named.end())
+            continue;
+        named.push_back(entry.project);
+        if (!text.empty())
+            text += "、";
+        text += entry.project;
+    }
+    return text;
+}
+
+std::string bookDate(const std::vector<ContentsEntry>& contents)
+{
+    return contents.empty() ? std::string() : contents.front().dateTime.substr(0, 10);
 }
 
 std::unique_ptr<BookFormat> htmlBook(std::string path)

@@ -21,14 +21,23 @@ struct ContentsEntry {
     std::string fault;  // the message of a row that stopped; empty when it completed
     Verdict verdict = Verdict::None;
     std::string failedCheck; // the words of its first failed check, for a row that fails
-    int firstPage = 0;  // the page the sheet starts on, when the format has pages; else 0
-    int pages = 0;      // the pages it takes
+    int firstPage = 0;       // the page the sheet starts on, when the format has pages; else 0
+    int pages = 0;           // the pages it takes
+    std::string project;     // 工程名称 of the row; may be empty
+    std::string dateTime;    // when the row was computed: "2024-05-01 14:03"
+    std::string results;     // the key results as printed: "As = 1203 mm²；A′s = 402 mm²"
+    std::string bars;        // the bars chosen: "4Φ22（1520 mm²）"; empty without any
 };
 
 // The contents' column 计算结果 of a row: "满足", "不满足：<first failed check>", "中止：<fault>".
 std::string contentsResult(const ContentsEntry& entry);
 // The count at the front of a book: "满足 3 个，不满足 1 个，中止 2 个".
 std::string verdictSummary(const std::vector<ContentsEntry>& contents);
+
+// What the cover of a book names: the projects of its rows (each once, in order) and the day of
+// its first row.
+std::string bookProjects(const std::vector<ContentsEntry>& contents);
+std::string bookDate(const std::vector<ContentsEntry>& contents);
 
 // A format of books. The writer calls begin() once with the whole contents, sheet() once per row
 // in row order, then end(); it calls pagesOf() for every sheet as it arrives.

@@ -23,5 +23,7 @@ std::string sketchSvg(const SheetSection& section, const std::optional<MemberBar
 
 // Text with &, <, > and " written as entities.
 std::string htmlEscape(std::string_view text);
+// Escaped, with the symbols' subscripts as <sub>: "h0" reads h<sub>0</sub>.
+std::string withSubscripts(std::string_view text);
 
 } // namespace zentorra::sheet

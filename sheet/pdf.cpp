@@ -1,5 +1,6 @@
 #include "pdf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -10,12 +11,15 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QTextDocument>
+#include <QTextOption>
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
+#include "core/sheet_print.h"
 #include "files/atomic_file.h"
 #include "sketch.h"
 
@@ -24,31 +28,67 @@ namespace zentorra::sheet {
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
-constexpr double kFooterHeight = 8.0; // mm kept free at the foot of every page for its number
-constexpr int kPdfResolution = 720;   // dots per inch: fine enough that rounding never shows
+constexpr double kHeaderHeight = 9.0;     // mm kept at the top of every page for the running header
+constexpr double kFooterHeight = 8.0;     // mm kept free at the foot of every page for its number
+constexpr double kKeepWithHeading = 14.0; // mm that must follow a heading on its page
+constexpr int kPdfResolution = 720;       // dots per inch: fine enough that rounding never shows
 
 QString qs(const std::string& utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// The Song face the windows use where it is installed; elsewhere a serif face for the Latin and
-// Greek letters and the Ming face of the windows for the Chinese, whose Latin letters are wide.
+// Latin, Greek and digits in a serif face, Chinese in a serif CJK face with a real bold, so that a
+// heading's Chinese and Latin carry one weight; the package depends on both. The Song and Ming
+// faces of the windows stand in where the CJK face is missing. The Latin face comes first because
+// the PDF writer maps the CJK face's shared glyphs back to other characters, digits among them.
 QFont sheetFont(double points, bool bold = false)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("DejaVu Serif"),
-                      QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
-                      QStringLiteral("AR PL UKai CN")});
+    font.setFamilies({QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Serif CJK SC"),
+                      QStringLiteral("Source Han Serif SC"), QStringLiteral("SimSun"), QStringLiteral("宋体"),
+                      QStringLiteral("AR PL UMing CN")});
     font.setPointSizeF(points);
-    font.setBold(bold);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
     return font;
 }
 
-QString stepLine(const SheetStep& step)
+// A text to lay out: plain, or as HTML when it has subscripts.
+struct Text {
+    QString plain;
+    QString html; // empty: no subscripts
+};
+
+Text richText(std::string_view utf8)
 {
-    const QString text = qs(stepText(step));
-    return step.kind == SheetStep::Kind::Message ? QStringLiteral("提示：") + text : text;
+    Text text{qs(std::string(utf8)), {}};
+    const std::vector<TextRun> runs = subscriptRuns(utf8);
+    bool anySubscript = false;
+    for (const TextRun& run : runs)
+        anySubscript = anySubscript || run.subscript;
+    if (!anySubscript)
+        return text;
+    for (const TextRun& run : runs) {
+        const QString part = qs(run.text).toHtmlEscaped();
+        text.html += run.subscript ? QStringLiteral("<sub>") + part + QStringLiteral("</sub>") : part;
+    }
+    return text;
+}
+
+Text plainText(const QString& text)
+{
+    return {text, {}};
+}
+
+Text stepLine(const Sheet& sheet, const SheetStep& step)
+{
+    Text text = richText(stepText(printedStep(sheet, step)));
+    if (step.kind == SheetStep::Kind::Message) {
+        text.plain.prepend(QStringLiteral("提示："));
+        if (!text.html.isEmpty())
+            text.html.prepend(QStringLiteral("提示："));
+    }
+    return text;
 }
 
 // Lays sheets out page by page on a device; with no painter it only counts the pages, so the
@@ -60,10 +100,22 @@ public:
         perMm_ = device.logicalDpiX() / kMillimetresPerInch;
         const QRectF paintRect = device.pageLayout().paintRectPixels(device.logicalDpiX());
         width_ = paintRect.width();
+        top_ = mm(kHeaderHeight);
         bottom_ = paintRect.height() - mm(kFooterHeight);
+        y_ = top_;
+    }
+
+    // What the pages from the next one on carry: the running header, and the program and date at
+    // the foot.
+    void setRunningHeader(const QString& header) { header_ = header; }
+    void setFooterNotes(const QString& program, const QString& date)
+    {
+        program_ = program;
+        date_ = date;
     }
 
     double mm(double millimetres) const { return millimetres * perMm_; }
+    double width() const { return width_; }
     int page() const { return page_; }
 
     // Page numbers at the foot read "第 n 页 共 total 页"; 0: "第 n 页".
@@ -72,28 +124,36 @@ public:
     // The next sheet or contents starts on a page of its own.
     void startDocumentPart()
     {
-        if (started_)
+        if (started_) {
             newPage();
-        else
+        } else {
             started_ = true;
-        y_ = 0;
+            y_ = top_;
+            header();
+        }
     }
+
+    // The room left on the page.
+    double roomLeft() const { return bottom_ - y_; }
+    bool atPageTop() const { return y_ <= top_; }
 
     void finishPage() { footer(); }
 
     void paragraph(const QString& text, const QFont& font, Qt::Alignment align = Qt::AlignLeft, double indentMm = 0.0,
                    double spaceAfterMm = 1.2)
     {
-        const QFontMetricsF metrics(font, &device_);
+        paragraph(plainText(text), font, align, indentMm, spaceAfterMm);
+    }
+
+    // `keepMm` more must fit below it, so that a heading never stands alone at a page's foot.
+    void paragraph(const Text& text, const QFont& font, Qt::Alignment align = Qt::AlignLeft, double indentMm = 0.0,
+                   double spaceAfterMm = 1.2, double keepMm = 0.0)
+    {
         const double indent = mm(indentMm);
-        const QRectF box(indent, 0, width_ - indent, 1e9);
-        const int flags = static_cast<int>(align) | Qt::TextWordWrap;
-        const double height = metrics.boundingRect(box, flags, text).height();
-        room(height);
-        if (painter_) {
-            painter_->setFont(font);
-            painter_->drawText(QRectF(indent, y_, width_ - indent, height + 1), flags, text);
-        }
+        const double height = textHeight(text, font, width_ - indent, align);
+        room(height + mm(keepMm));
+        if (painter_)
+            drawText(QRectF(indent, y_, width_ - indent, height + 1), text, font, align);
         y_ += height + mm(spaceAfterMm);
     }
 
@@ -104,108 +164,241 @@ public:
         return prefix + metrics.elidedText(text, Qt::ElideRight, width_ - metrics.horizontalAdvance(prefix));
     }
 
-    // A table with borders; `fractions` share the width among the columns. The header row is
-    // repeated at the top of a page the table runs onto.
+    // A table with borders; `fractions` share the width among the columns. The header never
+    // stands without a row below it, a page never ends or starts with one row of a longer table,
+    // and the header is repeated at the top of a page the table runs onto.
     void table(const std::vector<double>& fractions, const QStringList& header, const std::vector<QStringList>& rows,
                const QFont& font)
     {
+        std::vector<std::vector<Text>> rich;
+        for (const QStringList& cells : rows) {
+            std::vector<Text> line;
+            for (const QString& cell : cells)
+                line.push_back(plainText(cell));
+            rich.push_back(std::move(line));
+        }
+        std::vector<Text> head;
+        for (const QString& cell : header)
+            head.push_back(plainText(cell));
+        table(fractions, head, rich, font);
+    }
+
+    void table(const std::vector<double>& fractions, const std::vector<Text>& header,
+               const std::vector<std::vector<Text>>& rows, const QFont& font)
+    {
         const QFont headerFont = [&] {
             QFont f = font;
-            f.setBold(true);
+            f.setWeight(QFont::Bold);
             return f;
         }();
-        row(fractions, header, headerFont);
-        for (const QStringList& cells : rows) {
-            if (y_ + rowHeight(fractions, cells, font) > bottom_) {
+        std::vector<double> heights;
+        for (const std::vector<Text>& cells : rows)
+            heights.push_back(rowHeight(fractions, cells, font));
+        const double headerHeight = header.empty() ? 0.0 : rowHeight(fractions, header, headerFont);
+        // The header with the first two rows (or the only one) on one page.
+        double opening = headerHeight;
+        for (std::size_t i = 0; i < std::min<std::size_t>(2, heights.size()); ++i)
+            opening += heights[i];
+        room(opening);
+        if (!header.empty())
+            row(fractions, header, headerFont);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            double needed = heights[i];
+            // The last row is not left to stand alone on the next page.
+            if (i + 2 == rows.size())
+                needed += heights[i + 1];
+            if (y_ + needed > bottom_ && i > 0) {
                 newPage();
-                row(fractions, header, headerFont);
+                if (!header.empty())
+                    row(fractions, header, headerFont);
             }
-            row(fractions, cells, font);
+            row(fractions, rows[i], font);
         }
         y_ += mm(2);
     }
 
-    void sketch(const Sketch& sketch, const QString& caption, const QFont& captionFont)
+    // How the sketch is printed in `room` (device units across): as drawn when it fits, else
+    // shrunk to the next drafting scale, so that its stated scale stays one of the series.
+    double besideFactor(const Sketch& sketch, double room) const
+    {
+        if (sketch.width * perMm_ <= room || sketch.scaleDenominator <= 0)
+            return std::min(perMm_, room / sketch.width);
+        const double needed = sketch.scaleDenominator * sketch.width * perMm_ / room;
+        return perMm_ * sketch.scaleDenominator / draftingScale(needed);
+    }
+
+    // The room across the sketch beside a table of `tableShare` of the width.
+    double besideRoom(double tableShare) const { return width_ * (1 - tableShare) - mm(4); }
+
+    // The caption with the scale the sketch is printed at, when it is known.
+    QString scaledCaption(const QString& caption, const Sketch& sketch, double k) const
+    {
+        if (sketch.scaleDenominator <= 0)
+            return caption;
+        const double n = sketch.scaleDenominator * perMm_ / k;
+        return caption + QStringLiteral("　比例 1:%1").arg(QString::number(n, 'g', 3));
+    }
+
+    void sketch(const Sketch& sketch, const QString& plainCaption, const QFont& captionFont)
     {
         // A sketch wider than the page is shrunk to fit; never enlarged.
         const double k = std::min(perMm_, width_ / sketch.width);
+        const QString caption = scaledCaption(plainCaption, sketch, k);
         const double height = sketch.height * k;
         const QFontMetricsF captionMetrics(captionFont, &device_);
         room(height + captionMetrics.height() + mm(3));
-        const double left = (width_ - sketch.width * k) / 2;
         const double top = y_ + mm(1);
-        if (painter_) {
-            QPainter& p = *painter_;
-            p.save();
-            const auto at = [&](Point pt) { return QPointF(left + pt.x * k, top + pt.y * k); };
-            QPen edge(Qt::black, 0.35 * k);
-            QPen thin(Qt::black, 0.18 * k);
-            QPolygonF outline;
-            for (const Point& pt : sketch.outline)
-                outline << at(pt);
-            p.setPen(edge);
-            p.setBrush(Qt::NoBrush);
-            p.drawPolygon(outline);
-            for (const SketchLine& line : sketch.lines) {
-                QPen pen = line.thin ? thin : edge;
-                if (line.dashed)
-                    pen.setDashPattern({1.5 / (line.thin ? 0.18 : 0.35), 1.0 / (line.thin ? 0.18 : 0.35)});
-                p.setPen(pen);
-                p.drawLine(at(line.from), at(line.to));
-            }
-            p.setPen(Qt::NoPen);
-            p.setBrush(Qt::black);
-            for (const SketchBar& bar : sketch.bars)
-                p.drawEllipse(at(bar.centre), bar.radius * k, bar.radius * k);
-            QFont textFont = sheetFont(10);
-            textFont.setPixelSize(std::max(1, static_cast<int>(sketch.textHeight * k + 0.5)));
-            p.setFont(textFont);
-            p.setPen(Qt::black);
-            const QFontMetricsF metrics(textFont, &device_);
-            for (const SketchText& text : sketch.texts) {
-                const QString t = qs(text.text);
-                const double w = metrics.horizontalAdvance(t) + 2;
-                const double h = metrics.height();
-                p.save();
-                p.translate(at(text.centre));
-                if (text.vertical)
-                    p.rotate(-90);
-                p.drawText(QRectF(-w / 2, -h / 2, w, h), Qt::AlignCenter, t);
-                p.restore();
-            }
-            p.restore();
-        }
+        paintSketch(sketch, (width_ - sketch.width * k) / 2, top, k);
         y_ = top + height + mm(0.5);
         paragraph(caption, captionFont, Qt::AlignHCenter);
     }
 
-private:
-    double rowHeight(const std::vector<double>& fractions, const QStringList& cells, const QFont& font) const
+    // A table on the left `tableShare` of the width with the sketch and its caption beside it, so
+    // that the design data and the section take the height of the taller of the two.
+    void tableBesideSketch(const std::vector<double>& fractions, const std::vector<Text>& header,
+                           const std::vector<std::vector<Text>>& rows, const QFont& font, const Sketch& sketch,
+                           const QString& plainCaption, const QFont& captionFont, double tableShare)
     {
-        const QFontMetricsF metrics(font, &device_);
-        double height = metrics.height();
-        for (qsizetype i = 0; i < cells.size() && i < static_cast<qsizetype>(fractions.size()); ++i) {
-            const QRectF box(0, 0, width_ * fractions[static_cast<std::size_t>(i)] - mm(3), 1e9);
-            height = std::max(height, metrics.boundingRect(box, Qt::TextWordWrap, cells[i]).height());
+        std::vector<double> narrowed;
+        for (const double f : fractions)
+            narrowed.push_back(f * tableShare);
+        const double gap = mm(4);
+        const double sketchWidth = besideRoom(tableShare);
+        const double k = besideFactor(sketch, sketchWidth);
+        const QString caption = scaledCaption(plainCaption, sketch, k);
+        const QFontMetricsF captionMetrics(captionFont, &device_);
+        const double sketchHeight = sketch.height * k + captionMetrics.height() + mm(2);
+        double tableHeight = rowHeight(narrowed, header, font) + mm(2);
+        for (const std::vector<Text>& cells : rows)
+            tableHeight += rowHeight(narrowed, cells, font);
+        room(std::max(tableHeight, sketchHeight));
+        const double top = y_;
+        table(narrowed, header, rows, font);
+        const double tableBottom = y_;
+        const double left = width_ * tableShare + gap + (sketchWidth - sketch.width * k) / 2;
+        paintSketch(sketch, left, top, k);
+        if (painter_) {
+            painter_->setFont(captionFont);
+            painter_->drawText(QRectF(width_ * tableShare + gap, top + sketch.height * k + mm(0.5), sketchWidth,
+                                      captionMetrics.height() + 1),
+                               Qt::AlignHCenter | Qt::AlignTop, caption);
         }
-        return height + mm(1.6);
+        y_ = std::max(tableBottom, top + sketchHeight);
     }
 
-    void row(const std::vector<double>& fractions, const QStringList& cells, const QFont& font)
+private:
+    void paintSketch(const Sketch& sketch, double left, double top, double k)
+    {
+        if (!painter_)
+            return;
+        QPainter& p = *painter_;
+        p.save();
+        const auto at = [&](Point pt) { return QPointF(left + pt.x * k, top + pt.y * k); };
+        QPen edge(Qt::black, 0.35 * k);
+        QPen thin(Qt::black, 0.18 * k);
+        QPolygonF outline;
+        for (const Point& pt : sketch.outline)
+            outline << at(pt);
+        p.setPen(edge);
+        p.setBrush(Qt::NoBrush);
+        p.drawPolygon(outline);
+        for (const SketchLine& line : sketch.lines) {
+            QPen pen = line.thin ? thin : edge;
+            if (line.dashed)
+                pen.setDashPattern({1.5 / (line.thin ? 0.18 : 0.35), 1.0 / (line.thin ? 0.18 : 0.35)});
+            p.setPen(pen);
+            p.drawLine(at(line.from), at(line.to));
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        for (const SketchBar& bar : sketch.bars)
+            p.drawEllipse(at(bar.centre), bar.radius * k, bar.radius * k);
+        QFont textFont = sheetFont(10);
+        textFont.setPixelSize(std::max(1, static_cast<int>(sketch.textHeight * k + 0.5)));
+        p.setFont(textFont);
+        p.setPen(Qt::black);
+        const QFontMetricsF metrics(textFont, &device_);
+        for (const SketchText& text : sketch.texts) {
+            const QString t = qs(text.text);
+            const double w = metrics.horizontalAdvance(t) + 2;
+            const double h = metrics.height();
+            p.save();
+            p.translate(at(text.centre));
+            if (text.vertical)
+                p.rotate(-90);
+            p.drawText(QRectF(-w / 2, -h / 2, w, h), Qt::AlignCenter, t);
+            p.restore();
+        }
+        p.restore();
+    }
+
+    double textHeight(const Text& text, const QFont& font, double width, Qt::Alignment align) const
+    {
+        if (text.html.isEmpty()) {
+            const QFontMetricsF metrics(font, &device_);
+            const int flags = static_cast<int>(align) | Qt::TextWordWrap;
+            return std::max(metrics.height(),
+                            metrics.boundingRect(QRectF(0, 0, width, 1e9), flags, text.plain).height());
+        }
+        QTextDocument document;
+        prepare(document, text, font, width, align);
+        return document.size().height();
+    }
+
+    void prepare(QTextDocument& document, const Text& text, const QFont& font, double width, Qt::Alignment align) const
+    {
+        document.documentLayout()->setPaintDevice(&device_);
+        document.setDefaultFont(font);
+        document.setDocumentMargin(0);
+        QTextOption option(align & Qt::AlignHorizontal_Mask);
+        option.setWrapMode(QTextOption::WordWrap);
+        document.setDefaultTextOption(option);
+        document.setHtml(text.html);
+        document.setTextWidth(width);
+    }
+
+    void drawText(const QRectF& box, const Text& text, const QFont& font, Qt::Alignment align)
+    {
+        QPainter& p = *painter_;
+        if (text.html.isEmpty()) {
+            p.setFont(font);
+            p.drawText(box, static_cast<int>(align) | Qt::TextWordWrap, text.plain);
+            return;
+        }
+        QTextDocument document;
+        prepare(document, text, font, box.width(), align);
+        double top = box.top();
+        if (align & Qt::AlignVCenter)
+            top += std::max(0.0, (box.height() - document.size().height()) / 2);
+        p.save();
+        p.translate(box.left(), top);
+        document.drawContents(&p);
+        p.restore();
+    }
+
+    double rowHeight(const std::vector<double>& fractions, const std::vector<Text>& cells, const QFont& font) const
+    {
+        double height = 0.0;
+        for (std::size_t i = 0; i < cells.size() && i < fractions.size(); ++i)
+            height = std::max(height, textHeight(cells[i], font, width_ * fractions[i] - mm(3), Qt::AlignLeft));
+        return height + mm(1.2);
+    }
+
+    void row(const std::vector<double>& fractions, const std::vector<Text>& cells, const QFont& font)
     {
         const double height = rowHeight(fractions, cells, font);
         room(height);
         if (painter_) {
             QPainter& p = *painter_;
-            p.setFont(font);
             p.setPen(QPen(Qt::black, mm(0.25)));
             double x = 0;
-            for (qsizetype i = 0; i < static_cast<qsizetype>(fractions.size()); ++i) {
-                const double w = width_ * fractions[static_cast<std::size_t>(i)];
+            for (std::size_t i = 0; i < fractions.size(); ++i) {
+                const double w = width_ * fractions[i];
+                p.setBrush(Qt::NoBrush);
                 p.drawRect(QRectF(x, y_, w, height));
                 if (i < cells.size())
-                    p.drawText(QRectF(x + mm(1.5), y_ + mm(0.8), w - mm(3), height - mm(1.6)),
-                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, cells[i]);
+                    drawText(QRectF(x + mm(1.5), y_ + mm(0.6), w - mm(3), height - mm(1.2)), cells[i], font,
+                             Qt::AlignLeft | Qt::AlignVCenter);
                 x += w;
             }
         }
@@ -214,7 +407,7 @@ private:
 
     void room(double height)
     {
-        if (y_ + height > bottom_ && y_ > 0)
+        if (y_ + height > bottom_ && y_ > top_)
             newPage();
     }
 
@@ -224,112 +417,210 @@ private:
         if (painter_)
             device_.newPage();
         ++page_;
-        y_ = 0;
+        y_ = top_;
+        header();
+    }
+
+    void header()
+    {
+        if (!painter_ || header_.isEmpty())
+            return;
+        QPainter& p = *painter_;
+        p.save();
+        p.setFont(sheetFont(8.5));
+        p.setPen(Qt::black);
+        const QRectF band(0, 0, width_, mm(kHeaderHeight - 3));
+        p.drawText(band, Qt::AlignLeft | Qt::AlignBottom,
+                   QFontMetricsF(p.font(), &device_).elidedText(header_, Qt::ElideMiddle, width_));
+        p.setPen(QPen(Qt::black, mm(0.2)));
+        p.drawLine(QPointF(0, mm(kHeaderHeight - 2.2)), QPointF(width_, mm(kHeaderHeight - 2.2)));
+        p.restore();
     }
 
     void footer()
     {
         if (!painter_)
             return;
+        QPainter& p = *painter_;
+        p.save();
         QString text = QStringLiteral("第 %1 页").arg(page_);
         if (totalPages_ > 0)
             text += QStringLiteral(" 共 %1 页").arg(totalPages_);
-        painter_->setFont(sheetFont(9));
-        painter_->drawText(QRectF(0, bottom_ + mm(2), width_, mm(kFooterHeight - 2)),
-                           Qt::AlignHCenter | Qt::AlignBottom, text);
+        p.setFont(sheetFont(8.5));
+        p.setPen(Qt::black);
+        const QRectF band(0, bottom_ + mm(2), width_, mm(kFooterHeight - 2));
+        p.drawText(band, Qt::AlignHCenter | Qt::AlignBottom, text);
+        p.drawText(band, Qt::AlignLeft | Qt::AlignBottom, program_);
+        p.drawText(band, Qt::AlignRight | Qt::AlignBottom, date_);
+        p.restore();
     }
 
     QPagedPaintDevice& device_;
     QPainter* painter_;
     double perMm_ = 1.0;
     double width_ = 0.0;
+    double top_ = 0.0;
     double bottom_ = 0.0;
+    QString header_;
+    QString program_;
+    QString date_;
     double y_ = 0.0;
     int page_ = 1;
     int totalPages_ = 0;
     bool started_ = false;
 };
 
-QStringList quantityCells(const SheetQuantity& q)
+std::vector<Text> quantityCells(const PrintedQuantity& q)
 {
-    return {qs(q.name), qs(q.symbol), qs(q.value), qs(q.unit)};
+    return {plainText(qs(q.name)), richText(q.symbol), plainText(qs(q.value)), plainText(qs(q.unit))};
 }
 
-const std::vector<double> kQuantityColumns{0.42, 0.16, 0.27, 0.15};
+const std::vector<double> kQuantityColumns{0.5, 0.13, 0.21, 0.16};
+// Of the width, for the design data beside the sketch: the wider share first, the narrower one
+// where the labels of the chosen bars need the room.
+constexpr double kInputShares[] = {0.62, 0.54};
+constexpr double kLeastBesideDrawing = 15.0; // mm: the narrowest drawing of a section beside the data
+
+std::vector<Text> quantityHeader()
+{
+    return {plainText(QStringLiteral("名称")), plainText(QStringLiteral("符号")), plainText(QStringLiteral("数值")),
+            plainText(QStringLiteral("单位"))};
+}
+
+void quantityTable(Flow& flow, const std::vector<PrintedQuantity>& quantities, const QFont& font)
+{
+    std::vector<std::vector<Text>> rows;
+    for (const PrintedQuantity& q : quantities)
+        rows.push_back(quantityCells(q));
+    flow.table(kQuantityColumns, quantityHeader(), rows, font);
+}
+
+// 计算 / 校核 / 审核, each with the name given, and room to sign and date beside and below it.
+void signOffBlock(Flow& flow, const Sheet& sheet, const QFont& font)
+{
+    const SheetSigners& s = sheet.signers;
+    const auto cell = [](const char* role, const std::string& name) {
+        return plainText(QString::fromUtf8(role) + qs(name) + QStringLiteral("\n签字：　　　　　　日期："));
+    };
+    flow.table({1.0 / 3, 1.0 / 3, 1.0 / 3}, std::vector<Text>{},
+               {{cell("计算：", s.calculatedBy), cell("校核：", s.checkedBy), cell("审核：", s.approvedBy)}}, font);
+}
 
 void layOutSheet(Flow& flow, const Sheet& sheet)
 {
+    flow.setRunningHeader(qs(runningHeader(sheet)));
+    flow.setFooterNotes(qs(sheet.program), qs(sheet.dateTime.substr(0, 10)));
     flow.startDocumentPart();
-    const QFont body = sheetFont(10.5);
-    const QFont heading = sheetFont(12.5, true);
-    flow.paragraph(qs(sheet.title), sheetFont(16, true), Qt::AlignHCenter, 0, 2);
-    if (sheet.row > 0) {
-        QString line = QStringLiteral("第 %1 行").arg(sheet.row);
-        // A member named at any length keeps to its line, clear of the footer.
-        if (!sheet.member.empty())
-            line = flow.oneLine(line + QStringLiteral("　构件："), qs(sheet.member).simplified(), body);
-        flow.paragraph(line, body, Qt::AlignHCenter, 0, 0.5);
+    const QFont body = sheetFont(9.5);
+    const QFont small = sheetFont(8);
+    const QFont heading = sheetFont(10.5, true);
+    flow.paragraph(qs(sheet.title), sheetFont(14, true), Qt::AlignHCenter, 0, 1);
+    // The program and its version stand at the foot of every page.
+    QString identity = QStringLiteral("工程名称：") + qs(sheet.project) + QStringLiteral("　　构件：") +
+                       // A member named at any length keeps to one line of its own, clear of the footer.
+                       flow.oneLine(QString(), qs(sheet.member).simplified(), body);
+    if (sheet.row > 0)
+        identity += QStringLiteral("　　第 %1 行").arg(sheet.row);
+    identity += QStringLiteral("　　计算日期：") + qs(sheet.dateTime);
+    flow.paragraph(identity, body, Qt::AlignLeft, 0, 1);
+    signOffBlock(flow, sheet, small);
+    int n = 1;
+    for (const std::string& line : sheetStatements(sheet)) {
+        Text text = richText(line);
+        const QString number = QStringLiteral("%1．").arg(n++);
+        text.plain.prepend(number);
+        if (!text.html.isEmpty())
+            text.html.prepend(number);
+        flow.paragraph(text, small, Qt::AlignLeft, 0, 0.2);
     }
-    flow.paragraph(qs(sheet.program) + QStringLiteral("　") + qs(sheet.dateTime), body, Qt::AlignHCenter, 0, 0.5);
-    flow.paragraph(QStringLiteral("计算依据：") + qs(std::string(kDesignBasis)), body, Qt::AlignHCenter, 0, 3);
 
-    flow.paragraph(QStringLiteral("1 设计资料"), heading, Qt::AlignLeft, 0, 1.5);
-    std::vector<QStringList> inputs;
-    for (const SheetQuantity& q : sheet.inputs)
-        inputs.push_back(quantityCells(q));
-    flow.table(kQuantityColumns,
-               {QStringLiteral("名称"), QStringLiteral("符号"), QStringLiteral("数值"), QStringLiteral("单位")}, inputs,
-               body);
+    flow.paragraph(plainText(QStringLiteral("1 设计资料")), heading, Qt::AlignLeft, 0, 1.2, kKeepWithHeading);
+    // The bars chosen for the results, drawn and labelled; none for a calculation that stopped.
+    const std::optional<MemberBars> placed = sheet.fault.empty() ? sheet.bars : std::nullopt;
+    const std::optional<Sketch> sketch = sheet.section ? layoutSketch(*sheet.section, placed) : std::nullopt;
+    // Beside the data, drawn narrower where it must (its texts keep their size); a section that
+    // cannot be drawn there at a readable size (a slab strip) goes below.
+    std::optional<Sketch> beside;
+    double inputShare = kInputShares[0];
     if (sheet.section)
-        if (const std::optional<Sketch> sketch =
-                layoutSketch(*sheet.section, sheet.fault.empty() ? sheet.bars : std::nullopt))
-            flow.sketch(*sketch, QStringLiteral("截面简图（单位：mm）"), sheetFont(9));
-
-    flow.paragraph(QStringLiteral("2 计算过程"), heading, Qt::AlignLeft, 0, 1.5);
-    for (const SheetStep& step : sheet.steps)
-        flow.paragraph(stepLine(step), step.kind == SheetStep::Kind::Formula ? body : sheetFont(10.5, true),
-                       Qt::AlignLeft, 2);
-
-    flow.paragraph(QStringLiteral("3 计算结果"), heading, Qt::AlignLeft, 0, 1.5);
-    if (!sheet.fault.empty()) {
-        flow.paragraph(QStringLiteral("计算中止：") + qs(sheet.fault), sheetFont(10.5, true), Qt::AlignLeft, 2);
+        for (const double share : kInputShares)
+            for (double mostWidth = 110.0; mostWidth >= kLeastBesideDrawing && !beside; mostWidth -= 5.0)
+                if (std::optional<Sketch> narrower = layoutSketch(*sheet.section, placed, mostWidth);
+                    narrower && flow.mm(narrower->width) <= flow.besideRoom(share)) {
+                    beside = std::move(narrower);
+                    inputShare = share;
+                }
+    if (beside) {
+        std::vector<std::vector<Text>> rows;
+        for (const PrintedQuantity& q : printedInputs(sheet))
+            rows.push_back(quantityCells(q));
+        flow.tableBesideSketch(kQuantityColumns, quantityHeader(), rows, body, *beside,
+                               QStringLiteral("截面简图（单位：mm）"), sheetFont(9), inputShare);
     } else {
-        std::vector<QStringList> results;
-        for (const SheetQuantity& q : sheet.results)
-            results.push_back(quantityCells(q));
-        flow.table(kQuantityColumns,
-                   {QStringLiteral("名称"), QStringLiteral("符号"), QStringLiteral("数值"), QStringLiteral("单位")},
-                   results, body);
+        quantityTable(flow, printedInputs(sheet), body);
+        if (sketch)
+            flow.sketch(*sketch, QStringLiteral("截面简图（单位：mm）"), sheetFont(9));
     }
+
+    flow.paragraph(plainText(QStringLiteral("2 计算过程")), heading, Qt::AlignLeft, 0, 1.2, kKeepWithHeading);
+    for (const SheetStep& step : sheet.steps)
+        flow.paragraph(stepLine(sheet, step), step.kind == SheetStep::Kind::Formula ? body : sheetFont(9.5, true),
+                       Qt::AlignLeft, 2, 0.5);
+
+    flow.paragraph(plainText(QStringLiteral("3 计算结果")), heading, Qt::AlignLeft, 0, 1.2, kKeepWithHeading);
+    if (!sheet.fault.empty())
+        flow.paragraph(QStringLiteral("计算中止：") + qs(sheet.fault), sheetFont(10, true), Qt::AlignLeft, 2);
+    else
+        quantityTable(flow, printedResults(sheet), body);
+
     const std::vector<std::string> barLines =
         sheet.bars && sheet.fault.empty() ? barSheetLines(*sheet.bars) : std::vector<std::string>();
     int sectionNumber = 4; // the number of the next section: the bars are numbered where there are any
     if (!barLines.empty()) {
-        flow.paragraph(QString::number(sectionNumber++) + QStringLiteral(" 实配钢筋"), heading, Qt::AlignLeft, 0, 1.5);
+        flow.paragraph(plainText(QString::number(sectionNumber++) + QStringLiteral(" 实配钢筋")), heading,
+                       Qt::AlignLeft, 0, 1.2, kKeepWithHeading);
         for (const std::string& line : barLines)
-            flow.paragraph(qs(line), body, Qt::AlignLeft, 2);
-        flow.paragraph(qs(barRulesText()), sheetFont(9), Qt::AlignLeft, 2);
+            flow.paragraph(richText(line), body, Qt::AlignLeft, 2, 0.5);
+        flow.paragraph(richText(barRulesText()), sheetFont(7.5), Qt::AlignLeft, 2, 1.2);
     }
 
-    flow.paragraph(QString::number(sectionNumber) + QStringLiteral(" 验算"), heading, Qt::AlignLeft, 0, 1.5);
+    flow.paragraph(plainText(QString::number(sectionNumber) + QStringLiteral(" 验算")), heading, Qt::AlignLeft, 0, 1.2,
+                   kKeepWithHeading);
     if (sheet.checks.empty()) {
         flow.paragraph(QStringLiteral("计算未完成，未作验算。"), body, Qt::AlignLeft, 2);
     } else {
-        std::vector<QStringList> rows;
+        std::vector<std::vector<Text>> rows;
         for (const SheetCheck& check : sheet.checks)
-            rows.push_back({qs(check.words), qs(check.quantity), qs(check.relation), qs(check.limit),
-                            qs(checkResultWords(check))});
-        flow.table({0.27, 0.3, 0.05, 0.2, 0.18},
-                   {QStringLiteral("验算项目"), QStringLiteral("计算值"), QString(), QStringLiteral("限值"),
-                    QStringLiteral("结果")},
-                   rows, sheetFont(9.5));
+            rows.push_back({richText(check.words), richText(shortenedNumbers(check.quantity)),
+                            plainText(qs(check.relation)), richText(shortenedNumbers(check.limit)),
+                            plainText(qs(checkResultWords(check)))});
+        flow.table({0.3, 0.34, 0.04, 0.17, 0.15},
+                   std::vector<Text>{plainText(QStringLiteral("验算项目")), plainText(QStringLiteral("计算值")),
+                                     plainText(QString()), plainText(QStringLiteral("限值")),
+                                     plainText(QStringLiteral("结果"))},
+                   rows, small);
     }
-    if (!sheet.notChecked.empty())
-        flow.paragraph(qs(sheet.notChecked), sheetFont(9.5), Qt::AlignLeft, 1);
 
-    flow.paragraph(QString::number(sectionNumber + 1) + QStringLiteral(" 结论"), heading, Qt::AlignLeft, 0, 1.5);
-    flow.paragraph(qs(conclusionText(sheet)), sheetFont(10.5, true), Qt::AlignLeft, 2);
+    flow.paragraph(plainText(QString::number(sectionNumber + 1) + QStringLiteral(" 结论")), heading, Qt::AlignLeft, 0,
+                   1.2, kKeepWithHeading);
+    flow.paragraph(richText(conclusionText(sheet)), sheetFont(9.5, true), Qt::AlignLeft, 2);
 }
+
+// The book's first page: its title, the project, how many members and the day.
+void layOutCover(Flow& flow, const std::string& title, const std::vector<ContentsEntry>& contents)
+{
+    flow.setRunningHeader(qs(bookProjects(contents)));
+    flow.setFooterNotes(qs(sheetProgram()), qs(bookDate(contents)));
+    flow.startDocumentPart();
+    flow.paragraph(QString(), sheetFont(12), Qt::AlignHCenter, 0, 60);
+    flow.paragraph(qs(title), sheetFont(24, true), Qt::AlignHCenter, 0, 20);
+    const QFont line = sheetFont(14);
+    flow.paragraph(QStringLiteral("工程名称：") + qs(bookProjects(contents)), line, Qt::AlignHCenter, 0, 5);
+    flow.paragraph(QStringLiteral("构件数：%1").arg(contents.size()), line, Qt::AlignHCenter, 0, 5);
+    flow.paragraph(QStringLiteral("日期：") + qs(bookDate(contents)), line, Qt::AlignHCenter, 0, 5);
+}
+
+constexpr int kCoverPages = 1;
 
 // Contents lines are cut to one line each, so that their pages can be counted from the rows alone.
 constexpr int kContentsRowsPerPage = 36;
@@ -342,9 +633,10 @@ int contentsPageCount(std::size_t rows)
 void layOutContents(Flow& flow, QPagedPaintDevice& device, const std::string& title,
                     const std::vector<ContentsEntry>& contents)
 {
-    const QFont body = sheetFont(10);
+    const QFont body = sheetFont(9);
     const QFontMetricsF metrics(body, &device);
     for (std::size_t first = 0; first < std::max<std::size_t>(contents.size(), 1); first += kContentsRowsPerPage) {
+        flow.setRunningHeader(qs(bookProjects(contents)) + QStringLiteral(" · ") + qs(title));
         flow.startDocumentPart();
         flow.paragraph(qs(title), sheetFont(16, true), Qt::AlignHCenter, 0, 2);
         if (first == 0)
@@ -352,18 +644,20 @@ void layOutContents(Flow& flow, QPagedPaintDevice& device, const std::string& ti
         flow.paragraph(QStringLiteral("目录"), sheetFont(12.5, true), Qt::AlignHCenter, 0, 2);
         std::vector<QStringList> rows;
         const std::size_t last = std::min(contents.size(), first + kContentsRowsPerPage);
-        const double memberWidth = flow.mm(50);
-        const double resultWidth = flow.mm(85);
+        const std::vector<double> columns{0.07, 0.16, 0.29, 0.2, 0.2, 0.08};
+        // Each cell on one line: the cell's width less its padding.
+        const auto cut = [&](const std::string& text, std::size_t column) {
+            return metrics.elidedText(qs(text), Qt::ElideRight, flow.width() * columns[column] - flow.mm(3.2));
+        };
         for (std::size_t i = first; i < last; ++i) {
             const ContentsEntry& entry = contents[i];
-            const QString result = qs(contentsResult(entry));
-            rows.push_back({QString::number(entry.row),
-                            metrics.elidedText(qs(entry.member), Qt::ElideRight, memberWidth),
-                            metrics.elidedText(result, Qt::ElideRight, resultWidth),
+            rows.push_back({QString::number(entry.row), cut(entry.member, 1), cut(entry.results, 2), cut(entry.bars, 3),
+                            cut(contentsResult(entry), 4),
                             entry.firstPage > 0 ? QString::number(entry.firstPage) : QString()});
         }
-        flow.table({0.1, 0.3, 0.5, 0.1},
-                   {QStringLiteral("行号"), QStringLiteral("构件"), QStringLiteral("计算结果"), QStringLiteral("页码")},
+        flow.table(columns,
+                   {QStringLiteral("行号"), QStringLiteral("构件"), QStringLiteral("主要结果"),
+                    QStringLiteral("实配钢筋"), QStringLiteral("计算结果"), QStringLiteral("页码")},
                    rows, body);
     }
 }
@@ -430,11 +724,11 @@ public:
     }
 
     int pagesOf(const Sheet& sheet) override { return countPages(writer_, sheet); }
-    int contentsPages(std::size_t rows) override { return contentsPageCount(rows); }
+    int contentsPages(std::size_t rows) override { return kCoverPages + contentsPageCount(rows); }
 
     bool begin(const std::string& title, const std::vector<ContentsEntry>& contents, std::string& error) override
     {
-        int total = contentsPageCount(contents.size());
+        int total = kCoverPages + contentsPageCount(contents.size());
         for (const ContentsEntry& entry : contents)
             total = std::max(total, entry.firstPage + entry.pages - 1);
         if (!file_.open(QIODevice::WriteOnly))
@@ -444,6 +738,7 @@ public:
             return failed(error);
         flow_.emplace(writer_, &painter_);
         flow_->setTotalPages(total);
+        layOutCover(*flow_, title, contents);
         layOutContents(*flow_, writer_, title, contents);
         return true;
     }

@@ -54,15 +54,20 @@ public:
     }
 
     // A vertical dimension from y1 to y2 (y1 above) on the line at x; the text runs upwards on the
-    // left of the line, or past the end named by `outward` when the span is too short for it.
+    // left of the line, or past the end named by `outward` when the span is too short for it. The
+    // extension lines start at fromX1 and fromX2 (a bar's centre or the face it is measured from).
     void vertical(double y1, double y2, double x, double fromX, const std::string& text, bool outwardUp)
+    {
+        vertical(y1, y2, x, fromX, fromX, text, outwardUp);
+    }
+    void vertical(double y1, double y2, double x, double fromX1, double fromX2, const std::string& text, bool outwardUp)
     {
         if (y2 - y1 < 0.05) {
             point({x, y1}, text);
             return;
         }
-        extension({fromX, y1}, {x, y1});
-        extension({fromX, y2}, {x, y2});
+        extension({fromX1, y1}, {x, y1});
+        extension({fromX2, y2}, {x, y2});
         sketch_.lines.push_back({{x, y1}, {x, y2}});
         tick({x, y1});
         tick({x, y2});
@@ -78,7 +83,7 @@ public:
 private:
     void extension(Point from, Point to)
     {
-        // The extension line leaves a small gap at the object and runs a little past the dimension.
+        // The extension line starts at the edge or centre it measures and runs a little past the dimension.
         const double dx = to.x - from.x;
         const double dy = to.y - from.y;
         const double length = std::hypot(dx, dy);
@@ -86,8 +91,7 @@ private:
             return;
         const double ux = dx / length;
         const double uy = dy / length;
-        const double gap = std::min(0.6, length / 2);
-        sketch_.lines.push_back({{from.x + ux * gap, from.y + uy * gap}, {to.x + ux * 1.0, to.y + uy * 1.0}});
+        sketch_.lines.push_back({from, {to.x + ux * 1.0, to.y + uy * 1.0}});
     }
 
     void tick(Point at) { sketch_.lines.push_back({{at.x - kTick, at.y + kTick}, {at.x + kTick, at.y - kTick}}); }
@@ -117,6 +121,18 @@ void barRow(Sketch& sketch, double left, double right, double y, double radius)
 
 } // namespace
 
+double draftingScale(double least)
+{
+    constexpr double kMantissas[] = {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0};
+    // A hair of tolerance, so that a scale computed as 19.999999 is 1:20.
+    const double wanted = least * (1 - 1e-9);
+    for (double decade = 1.0; decade < 1e12; decade *= 10.0)
+        for (const double mantissa : kMantissas)
+            if (mantissa * decade >= wanted)
+                return mantissa * decade;
+    return least;
+}
+
 double textWidth(const std::string& utf8, double textHeight)
 {
     double ems = 0.0;
@@ -136,7 +152,8 @@ double textWidth(const std::string& utf8, double textHeight)
     return ems * textHeight;
 }
 
-std::optional<Sketch> layoutSketch(const SheetSection& section, const std::optional<MemberBars>& placed)
+std::optional<Sketch> layoutSketch(const SheetSection& section, const std::optional<MemberBars>& placed,
+                                   double mostWidth)
 {
     const auto positive = [](double v) { return std::isfinite(v) && v > 0; };
     if (!positive(section.width) || !positive(section.height))
@@ -147,7 +164,11 @@ std::optional<Sketch> layoutSketch(const SheetSection& section, const std::optio
     const double web = section.width;
     const double flange = flanged ? section.flangeWidth : 0.0;
     const double overall = std::max(web, flange);
-    const double scale = std::min(kMostWidth / overall, kMostHeight / section.height);
+    // The largest drawing at a drafting scale (1:1, 1:1.5, 1:2, 1:2.5, 1:3, 1:4, 1:5, 1:6, times a
+    // power of ten), so that the sheet can state it.
+    const double fitted = std::min(std::min(mostWidth, kMostWidth) / overall, kMostHeight / section.height);
+    const double denominator = draftingScale(1.0 / fitted);
+    const double scale = 1.0 / denominator;
     const auto drawn = [&](double mm) { return std::max(mm * scale, kLeastPart); };
 
     const double overallW = drawn(overall);
@@ -274,18 +295,31 @@ std::optional<Sketch> layoutSketch(const SheetSection& section, const std::optio
     if (flangeT > 0)
         drawing.vertical(y0, y0 + flangeT, firstColumn, flanged ? flangeX0 + flangeW : webX1,
                          label("hf", section.flangeThickness), true);
-    drawing.vertical(bottomBarY, y1, firstColumn, webX1, label("a", section.bottomCover), false);
+    // The covers are measured to the centres of the bars, from the outermost bar of each row.
+    const auto lastBarX = [&](double rowY) {
+        double x = -1.0;
+        for (const SketchBar& bar : sketch.bars)
+            if (std::abs(bar.centre.y - rowY) < 1e-9)
+                x = std::max(x, bar.centre.x);
+        return x < 0 ? webX1 : x;
+    };
+    drawing.vertical(bottomBarY, y1, firstColumn, lastBarX(bottomBarY), webX1, label("a", section.bottomCover), false);
     if (section.topCover)
-        drawing.vertical(y0, topBarY, secondColumn, webX1, label("a′", *section.topCover), true);
+        drawing.vertical(y0, topBarY, secondColumn, webX1, lastBarX(topBarY), label("a′", *section.topCover), true);
 
+    sketch.scaleDenominator = denominator;
     sketch.width = secondColumn + 2.0;
     sketch.height = y1 + bottom;
+    // The labels stand right of the last column of dimensions that is drawn.
+    const double labelsFrom = (section.topCover ? secondColumn : firstColumn) + h / 2 + 2.0;
+    if (!barLabels.empty() && !section.topCover)
+        sketch.width = labelsFrom;
     // Two labels closer than a text's height are set one under the other.
     double lastLabelY = -1e9;
     std::sort(barLabels.begin(), barLabels.end());
     for (const auto& [y, text] : barLabels) {
         const double at = std::max(y, lastLabelY + h + 0.6);
-        sketch.texts.push_back({{sketch.width + 1.0 + textWidth(text, h) / 2, at}, text, false});
+        sketch.texts.push_back({{labelsFrom + textWidth(text, h) / 2, at}, text, false});
         lastLabelY = at;
     }
     // Texts pushed past a short dimension may reach beyond the margins: the box grows to hold them,

@@ -37,10 +37,11 @@ struct SketchBar {
 };
 
 struct Sketch {
-    double width = 0.0;         // mm
-    double height = 0.0;        // mm
-    double textHeight = 2.8;    // mm: the size of every text (about 8 pt)
-    std::vector<Point> outline; // the section's edge, a closed polygon
+    double width = 0.0;            // mm
+    double height = 0.0;           // mm
+    double textHeight = 2.8;       // mm: the size of every text (about 8 pt)
+    double scaleDenominator = 0.0; // the outline is drawn at 1:n (n here), texts and parts too small aside
+    std::vector<Point> outline;    // the section's edge, a closed polygon
     std::vector<SketchLine> lines;
     std::vector<SketchBar> bars;
     std::vector<SketchText> texts;
@@ -48,8 +49,14 @@ struct Sketch {
 
 // The drawing of a section, or nothing when its width or height is not a positive number. With
 // the bars placed it draws exactly those, to scale and labelled ("4Φ22"), and the stirrup; without
-// them, a row of bars at each cover that only shows where the steel is.
-std::optional<Sketch> layoutSketch(const SheetSection& section, const std::optional<MemberBars>& placed = std::nullopt);
+// them, a row of bars at each cover that only shows where the steel is. `mostWidth` bounds the
+// drawing of the section itself, mm, beside the room its dimensions and labels take.
+std::optional<Sketch> layoutSketch(const SheetSection& section, const std::optional<MemberBars>& placed = std::nullopt,
+                                   double mostWidth = 110.0);
+
+// The smallest drafting scale 1:n with n at least `least` (n = 1, 1.5, 2, 2.5, 3, 4, 5, 6 times a
+// power of ten); `least` itself beyond the series.
+double draftingScale(double least);
 
 // The width a text takes at the sketch's text height, mm: an estimate good enough to keep texts apart.
 double textWidth(const std::string& utf8, double textHeight);

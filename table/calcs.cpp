@@ -69,7 +69,7 @@ public:
 
         for (const std::string_view name : columns) {
             Column column;
-            if (name == kCalcColumn || name == kMemberColumn) {
+            if (name == kCalcColumn || name == kMemberColumn || name == kProjectColumn) {
                 column.role = Role::Skip; // the calc cell is checked by the table; the member is no input
             } else if (const int group = indexOf(groups_, name); group >= 0) {
                 column.role = Role::OptionGroup;

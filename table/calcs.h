@@ -45,6 +45,8 @@ const Calc* findCalc(std::string_view name);
 
 // A free text naming the member a row designs; any table may have it, and the answer copies it.
 inline constexpr std::string_view kMemberColumn = "member";
+// The project (工程名称) a row's sheet names; like the member, no input of the calculation.
+inline constexpr std::string_view kProjectColumn = "project";
 
 // The column "fault" after the results, and the name of a row that was not computed. The columns
 // of the bars placed follow it.

@@ -120,7 +120,7 @@ std::string htmlRow(const std::vector<std::string>& cells, std::string_view tag)
 
 bool copiedColumn(std::string_view name)
 {
-    return name == kMemberColumn;
+    return name == kMemberColumn || name == kProjectColumn;
 }
 
 std::string_view memberCalcName(const wiring::WindowData& window)

@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <algorithm>
 
+#include "core/sheet.h"
 #include "file_dialogs.h"
 #include "files/atomic_file.h"
 #include "table/columns.h"
@@ -131,6 +132,11 @@ batch::MemberInputs MemberFile::memberInputs() const
         inputs.options.push_back(chosen);
     }
     inputs.copied = copied_;
+    // The project the window's sheets name goes with the member, when one is given.
+    std::erase_if(inputs.copied,
+                  [](const auto& cell) { return batch::trimBlanks(cell.first) == batch::kProjectColumn; });
+    if (const std::string& project = form_->sheets().sheet().project; !project.empty())
+        inputs.copied.emplace_back(std::string(batch::kProjectColumn), project);
     return inputs;
 }
 
@@ -248,6 +254,10 @@ bool MemberFile::openFile(const QString& path)
         return refuse(qs(fault));
 
     // All of it is right: the window as opened, then what a user types, chooses and picks.
+    // The project the file names goes on the window's sheets.
+    for (const auto& [column, text] : read.copied)
+        if (batch::trimBlanks(column) == batch::kProjectColumn)
+            form_->sheetRecorder()->sheet().project = text;
     for (const wiring::Calculation& calculation : window_.calculations)
         for (const wiring::Quantity& result : calculation.results)
             form_->setText(result.control, findControl(def, result.control)->text);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,16 +105,61 @@ TEST_F(BatchSheets, TheMemberColumnIsCopiedAndNamesTheSheet)
                           "B-2,150,35,80,C20,I,0.604,,,invalid-argument,,,,\n"
                           "B-3,100,15,8,C25,X,,,,bad-input,,,,\n");
     const std::string html = read(book);
-    EXPECT_NE(html.find("<td><a href=\"#row-1\">1</a></td><td>B-1 &lt;top&gt;</td><td>满足</td>"), std::string::npos);
-    EXPECT_NE(html.find("<td>B-2</td><td>中止：截面承载力不足（计算系数过大，无法开方），请加大截面或提高砼标号。"),
+    EXPECT_NE(html.find("<td><a href=\"#row-1\">1</a></td><td>B-1 &lt;top&gt;</td><td>A<sub>s</sub> = 502 mm²</td>"
+                        "<td>Φ8@100（503.0 mm²/m）</td><td>满足</td>"),
               std::string::npos);
-    EXPECT_NE(html.find("<td>B-3</td><td>中止：表中列表或截面类型的单元格不对应任何选项"), std::string::npos);
+    EXPECT_NE(html.find("<td>B-2</td><td></td><td></"
+                        "td><td>中止：截面承载力不足（计算系数过大，无法开方），请加大截面或提高砼标号。"),
+              std::string::npos);
+    EXPECT_NE(html.find("<td>B-3</td><td></td><td></td><td>中止：表中列表或截面类型的单元格不对应任何选项"),
+              std::string::npos);
     EXPECT_NE(html.find("第 2 行　构件：B-2"), std::string::npos);
     // The steps of the row that stopped end where it stopped.
     const std::size_t second = html.find("id=\"row-2\"");
     const std::string sheet = html.substr(second, html.find("id=\"row-3\"") - second);
     EXPECT_NE(sheet.find("= 0.604（截取三位小数）"), std::string::npos);
     EXPECT_EQ(sheet.find("γs ="), std::string::npos);
+}
+
+// Every sheet of every fixture names its quantities in the engineer's words, never by a control's
+// name or a window's caption, and carries the project of --project or of its own cell.
+TEST_F(BatchSheets, LabelsComeFromTheGlossaryAndEverySheetNamesItsProject)
+{
+    const std::vector<std::string> captions{"受压筋", "计算系数as", "单/双筋计算", "计算结果", "Mmax", "rs"};
+    for (const char* calc : {"slab", "beam", "beam-given", "flange", "tbeam", "shear"}) {
+        SCOPED_TRACE(calc);
+        const std::string table = std::string(ZENTORRA_FIXTURES) + "/batch_" + calc + ".csv";
+        const std::filesystem::path book = dir_ / (std::string(calc) + ".html");
+        const Answer answer = run({calc, table, "--sheets", book.string(), "--project", "某水库工程"});
+        ASSERT_EQ(answer.status, kExitDone) << answer.error;
+        const std::string html = read(book);
+        // The first cell of every row of the tables of quantities.
+        const std::string header = "<tr><th>名称</th>";
+        for (std::size_t table = html.find(header); table != std::string::npos; table = html.find(header, table + 1)) {
+            const std::size_t end = html.find("</table>", table);
+            for (std::size_t at = html.find("<tr><td>", table); at < end; at = html.find("<tr><td>", at + 1)) {
+                const std::size_t from = at + 8;
+                const std::string name = html.substr(from, html.find("</td>", from) - from);
+                EXPECT_TRUE(std::any_of(name.begin(), name.end(), [](char c) { return c & 0x80; })) << name;
+                for (const std::string& caption : captions)
+                    EXPECT_NE(name, caption);
+            }
+        }
+        // Every sheet, and the cover.
+        EXPECT_EQ(count(html, "工程名称：某水库工程"), count(html, "<section class=\"sheet\"") + 1);
+        EXPECT_EQ(count(html, "<td class=\"value\">149.454440690413</td>"), 0u);
+    }
+
+    const std::filesystem::path book = dir_ / "own.html";
+    const Answer answer = run({"slab", "-", "--sheets", book.string(), "--project", "默认工程"},
+                              "h,a,m,C1,C2,member,project\n120,20,10,C20,I,S1,泵站\n120,20,10,C20,I,S2,\n");
+    ASSERT_EQ(answer.status, kExitDone) << answer.error;
+    EXPECT_EQ(answer.out.substr(0, answer.out.find('\n')),
+              "h,a,m,C1,C2,member,project,y,r,x,fault,verdict,failed-checks,bars,bars-area");
+    const std::string html = read(book);
+    EXPECT_NE(html.find("泵站 · S1 · 单向板配筋计算书"), std::string::npos) << html;
+    EXPECT_NE(html.find("默认工程 · S2 · 单向板配筋计算书"), std::string::npos);
+    EXPECT_NE(html.find("工程名称：泵站、默认工程"), std::string::npos);
 }
 
 TEST_F(BatchSheets, ABookItCannotWriteOrATableItCannotUseLeavesNoFile)

@@ -296,23 +296,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnusableInput,
     testing::Values(
         UnusableCase{"unknown column", "slab", "h,hh,m\n1,2,3\n",
-                     "line 1: unknown column \"hh\" for slab (its columns: h a m C1 C2 member)", ""},
+                     "line 1: unknown column \"hh\" for slab (its columns: h a m C1 C2 member project)", ""},
         UnusableCase{"a result is no input", "slab", "h,y\n1,2\n",
-                     "line 1: unknown column \"y\" for slab (its columns: h a m C1 C2 member)", ""},
+                     "line 1: unknown column \"y\" for slab (its columns: h a m C1 C2 member project)", ""},
         UnusableCase{"another window's column", "beam", "h,hf\n",
                      "line 1: unknown column \"hf\" for beam (its columns: h b ass asss m at C1 C2 "
-                     "compression-steel member)",
+                     "compression-steel member project)",
                      ""},
         UnusableCase{
             "the T-beam window has no shear force", "tbeam", "section,v\nT\n",
-            "line 1: unknown column \"v\" for tbeam (its columns: h b hf bf l ass asss m C1 C2 section member)", ""},
+            "line 1: unknown column \"v\" for tbeam (its columns: h b hf bf l ass asss m C1 C2 section member project)",
+            ""},
         UnusableCase{"calc twice", "slab", "calc,m,calc\n", "line 1: column \"calc\" appears twice", ""},
         UnusableCase{"a name with a line end and a tab, shown escaped", "slab", "\"h\nb\",\"\tx\x1b\"\n",
-                     "line 1: unknown column \"h\\nb\" for slab (its columns: h a m C1 C2 member)", ""},
+                     "line 1: unknown column \"h\\nb\" for slab (its columns: h a m C1 C2 member project)", ""},
         UnusableCase{"a column twice", "slab", "h,m,h\n", "line 1: column \"h\" appears twice", ""},
         UnusableCase{"header after blank lines", "slab", "\n\nm,q\n",
                      "line 3: unknown column \"q\" for slab (its "
-                     "columns: h a m C1 C2 member)",
+                     "columns: h a m C1 C2 member project)",
                      ""},
         UnusableCase{"empty input", "slab", "", "line 1: no header row: the input is empty", ""},
         UnusableCase{"a row too narrow, after rows answered", "slab", "m,C1\n0,C20\n1\n",
@@ -518,7 +519,7 @@ TEST(BatchProgram, AnUnknownColumnEndsWithStatusTwoAndOneLine)
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "zentorra-batch: line 1: unknown column \"C4\" for shear (its columns: b h hf ass v tr asb a "
-                       "c1 C2 C3 c5 c4 section member)\n");
+                       "c1 C2 C3 c5 c4 section member project)\n");
 }
 
 TEST(BatchProgram, RefusesACommandLineItCannotUse)

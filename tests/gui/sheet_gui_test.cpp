@@ -2,10 +2,14 @@
 // exports as PDF and HTML, carrying what the window shows; a fault's message reaches the sheet.
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPrintPreviewDialog>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
@@ -110,9 +114,10 @@ TEST_F(SheetMenuTest, PreviewOpensWithoutBlockingAndExportsCarryTheWindowsNumber
     const std::string html = read(answer).toStdString();
     for (const std::string& shown : {text(form, "y"), text(form, "r"), text(form, "x")})
         EXPECT_NE(html.find("<td class=\"value\">" + shown + "</td>"), std::string::npos) << shown;
-    EXPECT_NE(html.find("<td>设计荷载值</td><td>M</td><td class=\"value\">10</td><td>kN·m</td>"), std::string::npos)
+    EXPECT_NE(html.find("<td>弯矩设计值</td><td>M</td><td class=\"value\">10</td><td>kN·m</td>"), std::string::npos)
         << html;
-    EXPECT_NE(html.find("<td>砼标号 C20</td><td>fc</td><td class=\"value\">10</td><td>N/mm²</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td>砼标号 C20</td><td>f<sub>c</sub></td><td class=\"value\">10</td><td>N/mm²</td>"),
+              std::string::npos);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -132,6 +137,69 @@ TEST_F(SheetMenuTest, ACancelledDialogWritesNothingAndAFaultReachesTheSheet)
     menu.exportHtmlAction()->trigger();
     const std::string html = read(answer).toStdString();
     EXPECT_NE(html.find("计算中止：" + messages.front()), std::string::npos);
+}
+
+// 计算书信息 names the sheets exported after it, goes with the member file, and gives the next
+// window the project and the names.
+TEST_F(SheetMenuTest, IdentificationReachesTheSheetTheMemberFileAndTheNextWindow)
+{
+    ui::SheetMenu& menu = slabWithMenu();
+    ui::Form& form = *program->window("ban")->form();
+    calculate(form, "10");
+    menu.identificationAction()->trigger();
+    auto* dialog = form.findChild<QDialog*>(QStringLiteral("sheetInfo"));
+    ASSERT_NE(dialog, nullptr);
+    // clang-format off
+    const std::vector<std::pair<QString, QString>> typed{
+        {"project",      "某水闸工程"},
+        {"member",       "闸底板 B-1"},
+        {"calculatedBy", "张工"},
+        {"checkedBy",    "李工"},
+        {"approvedBy",   "王工"},
+    };
+    // clang-format on
+    for (const auto& [name, value] : typed) {
+        auto* edit = dialog->findChild<QLineEdit*>(name);
+        ASSERT_NE(edit, nullptr) << name.toStdString();
+        edit->setText(value);
+    }
+    const QPointer<QDialog> closing(dialog);
+    dialog->accept();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }));
+    EXPECT_EQ(form.sheets().sheet().member, "闸底板 B-1"); // the sheet already calculated
+    click(form, "计算");                                   // and every one after it
+
+    answer = folder.filePath(QStringLiteral("named.html"));
+    menu.exportHtmlAction()->trigger();
+    const std::string html = read(answer).toStdString();
+    for (const char* part : {"工程名称：某水闸工程", "构件：闸底板 B-1", "某水闸工程 · 闸底板 B-1 · 单向板配筋计算书",
+                             "姓名：张工", "姓名：李工", "姓名：王工"})
+        EXPECT_NE(html.find(part), std::string::npos) << part;
+
+    const QString memberPath = folder.filePath(QStringLiteral("slab.csv"));
+    ASSERT_TRUE(program->window("ban")->member().saveTo(memberPath));
+    const QString saved = QString::fromUtf8(read(memberPath));
+    EXPECT_TRUE(saved.contains(QStringLiteral(",project")) && saved.contains(QStringLiteral(",某水闸工程")))
+        << saved.toStdString();
+
+    // Another project in the file is the window's once opened.
+    QString other = saved;
+    other.replace(QStringLiteral("某水闸工程"), QStringLiteral("泵站工程"));
+    const QString otherPath = folder.filePath(QStringLiteral("other.csv"));
+    QFile file(otherPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(other.toUtf8());
+    file.close();
+    ASSERT_TRUE(program->window("ban")->member().openFile(otherPath));
+    EXPECT_EQ(form.sheets().sheet().project, "泵站工程");
+
+    ui::Form& beam = open("梁", "lian");
+    auto* beamMenu = beam.findChild<QMenuBar*>()->findChild<ui::SheetMenu*>();
+    ASSERT_NE(beamMenu, nullptr);
+    EXPECT_EQ(beam.sheets().sheet().project, "某水闸工程");
+    EXPECT_EQ(beam.sheets().sheet().signers.checkedBy, "李工");
+    EXPECT_TRUE(beam.sheets().sheet().member.empty());
+    QSettings().remove(QStringLiteral("sheet"));
 }
 
 TEST_F(SheetMenuTest, AFileThatCannotBeWrittenIsSaidInAMessage)

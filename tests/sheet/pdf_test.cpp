@@ -58,9 +58,26 @@ std::string squeezed(const std::string& text)
     return out;
 }
 
+// The PDF's text layer names a few ideographs by the Kangxi radicals that share their glyphs in
+// the CJK face (工 as ⼯); both sides are compared in compatibility form, which folds them.
+std::string folded(const std::string& text)
+{
+    QString form = QString::fromStdString(text).normalized(QString::NormalizationForm_KC);
+    // The simplified radicals have no compatibility form.
+    for (const auto& [radical, ideograph] : {std::pair{u'⻚', u'页'},
+                                             {u'⻓', u'长'},
+                                             {u'⻔', u'门'},
+                                             {u'⻋', u'车'},
+                                             {u'⻅', u'见'},
+                                             {u'⻢', u'马'},
+                                             {u'⻛', u'风'}})
+        form.replace(QChar(radical), QChar(ideograph));
+    return form.toStdString();
+}
+
 bool holds(const std::string& text, const std::string& part)
 {
-    return squeezed(text).find(squeezed(part)) != std::string::npos;
+    return squeezed(folded(text)).find(squeezed(folded(part))) != std::string::npos;
 }
 
 std::string toolBeside(const char* name)
@@ -100,7 +117,7 @@ TEST_F(PdfTest, TheTextReadsBackWithTheChineseTheNumbersAndTheUnits)
 
     // The Chinese face travels with the file, as does every other.
     const std::string fonts = run(toolBeside("pdffonts"), "", path);
-    EXPECT_NE(fonts.find("UMing"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("NotoSerifCJK"), std::string::npos) << fonts;
     const std::size_t embedded = fonts.find("emb");
     ASSERT_NE(embedded, std::string::npos) << fonts;
     const std::size_t column = embedded - fonts.rfind('\n', embedded) - 1;
@@ -193,14 +210,18 @@ TEST_F(PdfTest, ABookHasItsContentsFirstWithPagesMembersAndFaults)
     ASSERT_TRUE(book.finish(error)) << error;
 
     const std::string info = run(toolBeside("pdfinfo"), "", path);
-    // 40 rows take two contents pages, then two pages per beam sheet and one per stopped slab.
-    EXPECT_NE(info.find("Pages:           78"), std::string::npos) << info;
+    // A cover, 40 rows on two contents pages, then two pages for each of the 36 beams (their checks and
+    // bars run over) and one for each of the 4 faulted slabs.
+    EXPECT_NE(info.find("Pages:           79"), std::string::npos) << info;
     const std::string text = pdfText(path);
-    EXPECT_LT(text.find("目录"), text.find("矩形梁配筋计算书（工况一）"));
-    EXPECT_TRUE(holds(text, "1 构件 B1 满足 3"));
-    EXPECT_TRUE(holds(text, "10 构件 B10 中止：截面承载力不足"));
+    EXPECT_LT(folded(text).find("目录"), folded(text).find(folded("矩形梁配筋计算书（工况一）")));
+    // Row, member, the main results cut to the column, outcome and page.
+    EXPECT_TRUE(holds(text, "1 构件 B1 A′s = 380 mm²；As = 3446 … 满足 4")) << text;
+    EXPECT_TRUE(holds(text, "2 构件 B2 A′s = 380 mm²；As = 3446 … 满足 6"));
+    EXPECT_TRUE(holds(text, "10 构件 B10 中止：截面承载力不"));
     EXPECT_TRUE(holds(text, "共 40 个构件：满足 36 个，不满足 0 个，中止 4 个"));
-    EXPECT_TRUE(holds(text, "第 3 页 共 78 页"));
+    EXPECT_TRUE(holds(text, "第 4 页 共 79 页"));
+    EXPECT_TRUE(holds(text, "构件数：40"));
     EXPECT_TRUE(holds(text, "构件：构件 B40"));
 }
 
@@ -225,22 +246,24 @@ TEST_F(PdfTest, TheBatchBookOfEachCalculationCarriesInputsResultsAndTheBranch)
     } cases[] = {
         {"slab",
          "member,h,a,m,C1,C2\nS1,120,20,10,C20,I\n",
-         {"板的厚度 h 120 mm", "设计荷载值 M 10 kN·m", "= 0.947（截取三位小数）", "配筋面积 As 502 mm²"}},
+         {"板厚 h 120 mm", "弯矩设计值 M 10 kN·m", "= 0.947（截取三位小数）", "受拉钢筋面积 As 502 mm²"}},
         {"beam",
          "h,b,ass,asss,m,C1,C2\n500,250,35,35,250,C20,I\n",
-         {"梁宽 b 250 mm", "αs = 0.4624 ≥ 0.399，按双筋截面设计", "受拉区配筋 As 3446 mm²", "a′=35"}},
+         {"梁宽 b 250 mm", "αs = 0.4624 ≥ 0.399，按双筋截面设计", "受拉钢筋面积 As 3446 mm²", "a′=35"}},
         {"beam-given",
          "h,b,ass,asss,at,m,C1,C2\n500,250,35,35,600,70,C20,I\n",
-         {"已知受压区配筋 A′s 600 mm²", "< 2a′ = 70，对受压钢筋合力点取矩", "受拉区配筋 As 775.193798449612 mm²"}},
+         {"已知受压钢筋面积 A′s 600 mm²", "< 2a′ = 70，对受压钢筋合力点取矩", "受拉钢筋面积 As 775 mm²",
+          "设计类型 双筋（已知 A′s）", "受压区高度 x"}},
         {"flange",
          "h,b,hf,l,ass,asss,section\n600,250,100,6000,35,35,T\n",
          {"T形独立梁", "≥ 0.1", "bf = min(bf1, bf2) = min(2000, 1450) = 1450 mm", "bf=1450"}},
         {"tbeam",
          "h,b,hf,bf,l,ass,asss,m,C1,C2\n600,250,80,600,6000,35,35,500,C25,II\n",
-         {"Mf = 315 ≤ M = 500，二类T形截面", "As 3379 mm²", "Mu2 316.25 kN·m"}},
+         {"Mf = 315 ≤ M = 500，二类T形截面", "As 3379 mm²", "腹板承担弯矩 Mu2 316 kN·m", "翼缘承担弯矩 Mf"}},
         {"shear",
          "b,h,hf,ass,v,c1,C3,c5,c4\n250,500,0,35,150,C20,I,8,是\n",
-         {"剪力值 V 150 kN", "hw / b = 1.86 ≤ 4，属于一般梁计算", "需按计算配置箍筋", "箍筋间距 s 204 mm"}},
+         {"剪力值 V 150 kN", "hw / b = 1.86 ≤ 4，属于一般梁计算", "需按计算配置箍筋", "箍筋间距 s 204 mm",
+          "截面类别 一般梁"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.calc);
@@ -256,6 +279,62 @@ TEST_F(PdfTest, TheBatchBookOfEachCalculationCarriesInputsResultsAndTheBranch)
         const std::string text = pdfText(book);
         for (const std::string& part : c.parts)
             EXPECT_TRUE(holds(text, part)) << part << "\n" << text;
+    }
+}
+
+// Every fixture row starts a page of its own, each page under the running header and over the
+// footer with its number, the program and the date.
+TEST_F(PdfTest, EachFixtureMemberFitsOnePageUnderItsHeaderAndFooter)
+{
+    // The slab and flange sheets fit one page. The design checks and the bars placed made the
+    // others longer: their table of checks and conclusion may run onto a second page.
+    const struct {
+        const char* calc;
+        std::size_t mostPagesPerSheet;
+    } cases[] = {{"slab", 1}, {"beam", 2}, {"beam-given", 2}, {"flange", 1}, {"tbeam", 2}, {"shear", 2}};
+    for (const auto& [calc, mostPagesPerSheet] : cases) {
+        SCOPED_TRACE(calc);
+        const std::filesystem::path table =
+            std::filesystem::path(ZENTORRA_FIXTURES) / ("batch_" + std::string(calc) + ".csv");
+        const std::filesystem::path book = dir_ / (std::string(calc) + ".pdf");
+        const std::string command = std::string(ZENTORRA_BATCH) + " " + calc + " '" + table.string() + "' --sheets '" +
+                                    book.string() + "' --project 某水库工程 > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::string text = pdfText(book);
+        std::vector<std::string> pages;
+        for (std::size_t from = 0, to; (to = text.find('\f', from)) != std::string::npos; from = to + 1)
+            pages.push_back(text.substr(from, to - from));
+        // A cover and a contents page, then the sheets, each starting a page.
+        ASSERT_GT(pages.size(), 2u);
+        EXPECT_TRUE(holds(pages[2], "1 设计资料"));
+        std::vector<std::size_t> sheetPages; // the pages of each sheet
+        for (std::size_t i = 2; i < pages.size(); ++i) {
+            if (holds(pages[i], "1 设计资料"))
+                sheetPages.push_back(0);
+            if (!sheetPages.empty())
+                ++sheetPages.back();
+        }
+        ASSERT_GT(sheetPages.size(), 5u);
+        for (std::size_t sheet = 0; sheet < sheetPages.size(); ++sheet)
+            EXPECT_LE(sheetPages[sheet], mostPagesPerSheet) << "sheet " << sheet + 1;
+        if (mostPagesPerSheet == 1) {
+            EXPECT_EQ(sheetPages.size() + 2, pages.size());
+        }
+        const std::string total = "共 " + std::to_string(pages.size()) + " 页";
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_TRUE(holds(pages[i], "某水库工程")) << pages[i];
+            EXPECT_TRUE(holds(pages[i], "第 " + std::to_string(i + 1) + " 页 " + total)) << pages[i];
+            EXPECT_TRUE(holds(pages[i], "Zentorra")) << pages[i];
+            // The sign-off and the basis head each sheet's first page.
+            if (i >= 2 && holds(pages[i], "1 设计资料")) {
+                EXPECT_TRUE(holds(pages[i], "计算：")) << pages[i];
+                EXPECT_TRUE(holds(pages[i], "校核：")) << pages[i];
+                EXPECT_TRUE(holds(pages[i], "审核：")) << pages[i];
+                EXPECT_TRUE(holds(pages[i], "SL/T 191-96")) << pages[i];
+            }
+        }
+        EXPECT_TRUE(holds(pages.front(), "工程名称：某水库工程"));
     }
 }
 

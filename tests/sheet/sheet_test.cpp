@@ -43,11 +43,11 @@ TEST(SheetHtml, HoldsHeadingInputsStepsBranchAndResultsWithUnits)
     for (const char* part : {"<h1>矩形梁配筋计算书（工况一）</h1>", "Zentorra 0.1", "2024-05-01 14:03",
                              "水工混凝土结构设计规范 SL/T 191-96", "1 设计资料", "2 计算过程", "3 计算结果",
                              "<td>弯矩设计值</td><td>M</td><td class=\"value\">250</td><td>kN·m</td>",
-                             "<td>钢筋强度（Ⅰ级）</td><td>fy</td><td class=\"value\">210</td><td>N/mm²</td>",
-                             "<p class=\"step\">h0 = h − a = 500 − 35 = 465 mm</p>",
-                             "<p class=\"branch\">αs = 0.4624 ≥ 0.399，按双筋截面设计</p>",
-                             "<td>受拉钢筋面积</td><td>As</td><td class=\"value\">3446</td><td>mm²</td>", "<svg",
-                             "@page { size: A4", "@media print", "charset=\"utf-8\""})
+                             "<td>钢筋强度（Ⅰ级）</td><td>f<sub>y</sub></td><td class=\"value\">210</td><td>N/mm²</td>",
+                             "<p class=\"step\">h<sub>0</sub> = h − a = 500 − 35 = 465 mm</p>",
+                             "<p class=\"branch\">α<sub>s</sub> = 0.4624 ≥ 0.399，按双筋截面设计</p>",
+                             "<td>受拉钢筋面积</td><td>A<sub>s</sub></td><td class=\"value\">3446</td><td>mm²</td>",
+                             "<svg", "@page { size: A4", "@media print", "charset=\"utf-8\""})
         EXPECT_NE(html.find(part), std::string::npos) << part;
     // Self-contained: nothing is fetched.
     EXPECT_EQ(html.find("src="), std::string::npos);
@@ -57,7 +57,8 @@ TEST(SheetHtml, HoldsHeadingInputsStepsBranchAndResultsWithUnits)
 TEST(SheetHtml, AFaultedRunShowsItsStepsAndMessageAndNoResults)
 {
     const std::string html = sheetHtml(faultedSlab());
-    EXPECT_NE(html.find("αs = M×10⁶ / (fc·1000·h0²) = 80×10⁶ / (10×1000×115²) = 0.604（截取三位小数）"),
+    EXPECT_NE(html.find("α<sub>s</sub> = M×10⁶ / (f<sub>c</sub>·1000·h<sub>0</sub>²) = 80×10⁶ / (10×1000×115²) = "
+                        "0.604（截取三位小数）"),
               std::string::npos);
     EXPECT_NE(html.find("计算中止：截面承载力不足（计算系数过大，无法开方），请加大截面或提高砼标号。"),
               std::string::npos);
@@ -71,8 +72,9 @@ TEST(SheetHtml, ChecksAndConclusionFollowTheResults)
 {
     const std::string failing = sheetHtml(overReinforcedSlab());
     EXPECT_LT(failing.find("<h2>3 计算结果</h2>"), failing.find("<h2>4 验算</h2>"));
-    EXPECT_NE(failing.find("<tr class=\"fails\"><td>截面抵抗矩系数不超过限值（不超筋）</td><td>αs = M×10⁶ / "
-                           "(fc·1000·h0²) = 0.453</td><td>&gt;</td><td>αsb = 0.399</td><td>不满足</td></tr>"),
+    EXPECT_NE(failing.find("<tr class=\"fails\"><td>截面抵抗矩系数不超过限值（不超筋）</td><td>α<sub>s</sub> = M×10⁶ / "
+                           "(f<sub>c</sub>·1000·h<sub>0</sub>²) = 0.453</td><td>&gt;</td><td>α<sub>sb</sub> = "
+                           "0.399</td><td>不满足</td></tr>"),
               std::string::npos)
         << failing;
     EXPECT_NE(
@@ -83,8 +85,10 @@ TEST(SheetHtml, ChecksAndConclusionFollowTheResults)
 
     const std::string passing = sheetHtml(doublyReinforcedBeam());
     EXPECT_NE(passing.find("<td>αs ≥ 0.399，按双筋截面设计</td>"), std::string::npos);
-    EXPECT_NE(passing.find("<td>ρ = As / (b·h0) × 100 = 2.9643 %</td><td>≥</td><td>ρmin = 0.2 %</td><td>满足</td>"),
-              std::string::npos)
+    EXPECT_NE(
+        passing.find("<td>ρ = A<sub>s</sub> / (b·h<sub>0</sub>) × 100 = 2.9643 %</td><td>≥</td><td>ρ<sub>min</sub> = "
+                     "0.2 %</td><td>满足</td>"),
+        std::string::npos)
         << passing;
     EXPECT_NE(passing.find("<p class=\"verdict\">满足</p>"), std::string::npos);
 
@@ -299,10 +303,14 @@ TEST_F(HtmlBookTest, ContentsThenOneSheetPerRowInOrder)
     const std::size_t contents = html.find("<h2>目录</h2>");
     ASSERT_NE(contents, std::string::npos);
     EXPECT_LT(contents, html.find("<section class=\"sheet\""));
-    EXPECT_NE(html.find("<tr><td><a href=\"#row-1\">1</a></td><td>L-1</td><td>满足</td></tr>"), std::string::npos);
-    EXPECT_NE(html.find("<tr><td><a href=\"#row-2\">2</a></td><td>L-2</td><td>中止：截面承载力不足"),
+    // Row, member, main results, bars placed (none recorded here), outcome.
+    const std::string results = "<td>A′<sub>s</sub> = 380 mm²；A<sub>s</sub> = 3446 mm²</td><td></td>";
+    EXPECT_NE(html.find("<tr><td><a href=\"#row-1\">1</a></td><td>L-1</td>" + results + "<td>满足</td></tr>"),
               std::string::npos);
-    EXPECT_NE(html.find("<tr><td><a href=\"#row-3\">3</a></td><td></td><td>满足</td></tr>"), std::string::npos);
+    EXPECT_NE(html.find("<tr><td><a href=\"#row-2\">2</a></td><td>L-2</td><td></td><td></td><td>中止：截面承载力不足"),
+              std::string::npos);
+    EXPECT_NE(html.find("<tr><td><a href=\"#row-3\">3</a></td><td></td>" + results + "<td>满足</td></tr>"),
+              std::string::npos);
     EXPECT_LT(html.find("id=\"row-1\""), html.find("id=\"row-2\""));
     EXPECT_LT(html.find("id=\"row-2\""), html.find("id=\"row-3\""));
     EXPECT_EQ(html.substr(html.size() - 8), "</html>\n");
@@ -420,7 +428,7 @@ TEST(BarSketch, TheBarsSurviveTheBookAndMakeTheirSection)
     const std::string html = sheetHtml(back);
     EXPECT_NE(html.find("<h2>4 实配钢筋</h2>"), std::string::npos);
     EXPECT_NE(html.find("实配 3694.8 mm² ≥ 计算 3446 mm²，满足"), std::string::npos);
-    EXPECT_NE(html.find("应复核 a 与 h0"), std::string::npos);
+    EXPECT_NE(html.find("应复核 a 与 h<sub>0</sub>"), std::string::npos);
     back.fault = "截面承载力不足";
     EXPECT_EQ(sheetHtml(back).find("实配钢筋"), std::string::npos);
 }
@@ -436,9 +444,11 @@ TEST(SheetHtml, TheBarsChecksJoinTheVerdict)
     const std::string html = sheetHtml(placed);
     EXPECT_LT(html.find("<h2>4 实配钢筋</h2>"), html.find("<h2>5 验算</h2>"));
     EXPECT_LT(html.find("<h2>5 验算</h2>"), html.find("<h2>6 结论</h2>"));
-    EXPECT_NE(html.find("<td>实配 As ≥ 计算 As</td><td>受拉钢筋 As 选用 6Φ28（两排），实配 3694.8 mm² ≥ 计算 3446 "
-                        "mm²</td><td></td><td></td><td>满足</td>"),
-              std::string::npos)
+    EXPECT_NE(
+        html.find(
+            "<td>实配 As ≥ 计算 As</td><td>受拉钢筋 A<sub>s</sub> 选用 6Φ<sub>28</sub>（两排），实配 3694.8 mm² ≥ "
+            "计算 3446 mm²</td><td></td><td></td><td>满足</td>"),
+        std::string::npos)
         << html;
 
     Sheet impossible = doublyReinforcedBeam();
