@@ -44,22 +44,7 @@ std::string atLine(std::size_t line, std::string_view what)
 // steer the terminal.
 std::string quotedName(std::string_view name)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text = "\"";
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n')
-            text += "\\n";
-        else if (c == '\r')
-            text += "\\r";
-        else if (c == '\t')
-            text += "\\t";
-        else if (byte < 0x20 || byte == 0x7F)
-            text += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
-        else
-            text += c;
-    }
-    return text + "\"";
+    return files::quotedPath(name);
 }
 
 std::string joined(std::span<const std::string_view> names, std::string_view separator)
