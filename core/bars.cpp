@@ -421,7 +421,8 @@ MemberBars chooseForBeam(std::string_view tensionArea, std::string_view compress
     const std::optional<double> required = numberIn(tensionArea);
     bars.bottom = chooseBeamBars(required.value_or(0.0), b.value_or(0.0), a.value_or(0.0), BarPosition::Bottom);
     const std::optional<double> compression = numberIn(compressionArea);
-    if (compression && *compression > 0.0) {
+    // A negative A′s (a top cover past h0) is a requirement no bars meet: its check fails.
+    if (compression && *compression != 0.0) {
         const std::optional<double> aTop = numberIn(topCover);
         bars.top = chooseBeamBars(*compression, b.value_or(0.0), aTop.value_or(0.0), BarPosition::Top);
     }

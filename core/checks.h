@@ -161,6 +161,17 @@ inline constexpr Rule kWebAlphaLimit{"alpha-limit",
                                      "",
                                      Comparison::AtMost,
                                      "超筋，应加大截面高度、腹板宽度或提高混凝土强度等级"};
+// A class-one section is designed as a rectangle as wide as the flange; it may be over-reinforced
+// too where the flange is thick beside h0.
+inline constexpr Rule kFlangeAlphaLimit{"alpha-limit",
+                                        "一类T形截面（按宽度 bf 的矩形截面）的截面抵抗矩系数不超过限值（不超筋）",
+                                        "αs",
+                                        "M×10⁶ / (fc·bf·h0²)",
+                                        "αsb",
+                                        "",
+                                        "",
+                                        Comparison::AtMost,
+                                        "超筋，应加大截面高度或提高混凝土强度等级"};
 } // namespace tbeam
 
 namespace shear {

@@ -207,7 +207,7 @@ void DoublyReinforcedDesign(const State& state, Fields& fields)
                     n(shownCompressionSteel) + " + 0.554×" + n(fc) + "×" + n(widthAgain) + "×" + n(h0) + " / " + n(fy),
                     shownTension, "mm²", "向下取整");
 
-    showResult(fields, "Label11", "双筋计算");
+    showResult(fields, "Label11", kDoublyReinforcedCaption);
 
     writeTotalRatio(fields, readShownValue);
 }

@@ -7,6 +7,9 @@
 
 namespace zentorra::lian {
 
+// What Label11 shows for a doubly reinforced design of load case one.
+inline constexpr std::string_view kDoublyReinforcedCaption = "双筋计算";
+
 // The beam window's own variables; they outlive the closing of the window.
 struct State {
     float fc = 0;  // concrete design compressive strength, N/mm², set by list C1

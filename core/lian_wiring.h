@@ -62,8 +62,17 @@ inline MemberBars beamBars(const State&, const Fields& f)
     return chooseForBeam(f.text("asg"), f.text("ag"), f.text("b"), f.text("asss"), f.text("ass"));
 }
 
+// Load case one writes A′s only for a doubly reinforced design: after a singly reinforced one, ag
+// still shows an earlier run's area, which no bars are placed for.
+inline MemberBars caseOneBars(const State& state, const Fields& f)
+{
+    if (f.text("Label11") == kDoublyReinforcedCaption)
+        return beamBars(state, f);
+    return chooseForBeam(f.text("asg"), {}, f.text("b"), f.text("asss"), f.text("ass"));
+}
+
 inline constexpr auto kBars = std::to_array<wiring::BarsRule<State>>({
-    {"gk1", BarColumns::DoublyBeam, beamBars},
+    {"gk1", BarColumns::DoublyBeam, caseOneBars},
     {"Command1", BarColumns::DoublyBeam, beamBars},
 });
 

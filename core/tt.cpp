@@ -322,9 +322,9 @@ void designReinforcement(State& state, Fields& fields)
     outcomes.add(checks::judge(checks::kDepthPositive, h0.value(), 0.0));
     outcomes.add(checks::chose(checks::tbeam::kSectionClass, moment.value(), shownFlange.value(),
                                compressionWithinFlange ? "M < Mf，一类T形截面" : "M ≥ Mf，二类T形截面"));
-    if (!compressionWithinFlange)
-        outcomes.add(
-            checks::judge(checks::tbeam::kWebAlphaLimit, momentCoefficient.value(), checks::kLimitMomentCoefficient));
+    outcomes.add(
+        checks::judge(compressionWithinFlange ? checks::tbeam::kFlangeAlphaLimit : checks::tbeam::kWebAlphaLimit,
+                      momentCoefficient.value(), checks::kLimitMomentCoefficient));
     // The ratio is taken on the web; a web width that is no number stops the capture below anyway.
     if (double webWidthForRatio = 0.0; !tryStrictReal(webWidthText, webWidthForRatio))
         outcomes.add(checks::judge(checks::kMinimumRatio, steelArea.value() / (webWidthForRatio * h0.value()) * 100.0,

@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "files/atomic_file.h"
 #include "table/calc_column.h"
 #include "table/calcs.h"
 #include "table/csv.h"
@@ -73,14 +74,20 @@ bool MenuKeyGuard::eventFilter(QObject* watched, QEvent* event)
 
 std::string memberFileWindow(const QString& path, QString& fault)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fault = QStringLiteral("无法读取文件“%1”：%2").arg(path, file.errorString());
+    // Only a regular file, read without blocking and no further than a member file can reach, as
+    // 打开 reads it.
+    std::string head;
+    std::string reason;
+    bool tooLarge = false;
+    if (!files::readRegularFile(QFile::encodeName(path).toStdString(), std::size_t{4} << 20, head, reason, &tooLarge)) {
+        fault = QStringLiteral("无法读取文件“%1”：%2")
+                    .arg(path, tooLarge                         ? QStringLiteral("文件太大，不是构件文件")
+                               : reason == "not a regular file" ? QStringLiteral("不是普通文件")
+                                                                : QString::fromStdString(reason));
         return {};
     }
-    // The header and the first row are all it takes; the window reads the whole file.
-    const QByteArray head = file.read(std::int64_t{1} << 20);
-    batch::StringSource raw(std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
+    batch::StringSource bytes(head);
+    batch::Utf16Source raw(bytes);
     batch::DecodingSource decoded(raw, batch::Encoding::Detect);
     batch::CsvReader reader(decoded);
     std::size_t calcColumn = 0;

@@ -10,9 +10,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 #include "cli/batch.h"
 

@@ -135,6 +135,7 @@ const CheckCase kCases[]{
     {"tbeam",        "h=600 asss=35 b=250 hf=80 bf=600 m=500 l=6000 ass=35 C1=1 C2=1",              "",                             "asg", "3379"},
     {"tbeam",        "h=600 asss=35 b=250 hf=80 bf=600 m=650 l=6000 ass=35 C1=1 C2=1",              "alpha-limit",                  "t",   "二类T形截面"},
     {"tbeam",        "h=600 asss=35 b=250 hf=100 bf=1450 m=20 l=6000 ass=35 C1=0 C2=0",             "rho-min",                      "t",   "一类T形截面"},
+    {"tbeam",        "h=600 asss=35 b=600 hf=500 bf=600 m=880 l=6000 ass=35 C1=0 C2=0",             "alpha-limit",                  "t",   "一类T形截面"},
     {"tbeam",        "h=600 asss=35 b=250 hf=100 bf=1450 m=0 l=6000 ass=35 C1=0 C2=0",              "moment-positive;rho-min",      "asg", "0"},
     {"shear",        "b=250 h=500 hf=0 ass=35 v=150 asb=0 a=0 c1=0 C3=0 c5=1 c4=0",                 "",                             "ss",  "204"},
     {"shear",        "b=250 h=500 hf=0 ass=35 v=80 asb=0 a=0 c1=0 C3=0 c5=1 c4=0",                  "",                             "ss",  "0"},
