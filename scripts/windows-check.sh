@@ -99,7 +99,8 @@ probe=$(printf 'm\n' | "$wine" "$windowsBatch" --encoding gb18030 slab 2>&1 >/de
 
 count=0
 for input in tests/fixtures/batch_*.csv; do
-    case $input in *.expected.csv) continue ;; esac
+    # A UTF-16 table is no text to turn into CRLF or LF lines; the native and web tests read it.
+    case $input in *.expected.csv | *.utf16.csv) continue ;; esac
     base=$(basename "$input" .csv)
     # A GB18030 twin answers as its UTF-8 original, in UTF-8 behind a byte-order mark.
     calc=${base#batch_}
@@ -171,7 +172,7 @@ done
 leftovers | grep -q 'Start Menu/Programs/Zentorra/.*\.lnk$' || { leftovers >"$log"; fail "the installer made no Start-menu entry."; }
 "$wine" reg query "$uninstallKey" >/dev/null 2>&1 || fail "the installer did not register its uninstaller."
 for input in tests/fixtures/batch_*.csv; do
-    case $input in *.expected.csv) continue ;; *.gb18030.csv) [ $windowsGb18030 = yes ] || continue ;; esac
+    case $input in *.expected.csv | *.utf16.csv) continue ;; *.gb18030.csv) [ $windowsGb18030 = yes ] || continue ;; esac
     base=$(basename "$input" .csv)
     calc=${base#batch_}
     calc=${calc%.gb18030}
