@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ban_controls.h"
+#include "slab_controls.h"
 #include "cli/batch.h"
-#include "core/ban.h"
+#include "core/slab.h"
 #include "core/fields.h"
 
 namespace zentorra::batch {
@@ -220,18 +220,18 @@ void readOnly(benchmark::State& state)
 // of a row that is the calculation through the field interface.
 void slabWindowOnly(benchmark::State& state)
 {
-    MemoryFields window(ui::ban::kWindow.controls);
+    MemoryFields window(ui::slab::kWindow.controls);
     for (auto _ : state) {
         window.open();
-        ban::State slab;
+        slab::State slab;
         window.setText("h", "120");
         window.setText("a", "20");
         window.setText("m", "10");
         window.setText("C1", "C20");
-        ban::pickConcreteGrade(slab, 0);
+        slab::pickConcreteGrade(slab, 0);
         window.setText("C2", "I");
-        ban::pickSteelGrade(slab, 0);
-        ban::designReinforcement(slab, window);
+        slab::pickSteelGrade(slab, 0);
+        slab::designReinforcement(slab, window);
         benchmark::DoNotOptimize(window.text("x"));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));

@@ -21,11 +21,11 @@
 #include <string_view>
 #include <vector>
 
-#include "ban_controls.h"
-#include "core/xzm.h"
-#include "lian_controls.h"
-#include "tt_controls.h"
-#include "xzm_controls.h"
+#include "slab_controls.h"
+#include "core/shear.h"
+#include "beam_controls.h"
+#include "tbeam_controls.h"
+#include "shear_controls.h"
 
 namespace {
 
@@ -238,7 +238,7 @@ struct Slab {
     static constexpr std::string_view header = "h,a,m,C1,C2";
     static constexpr std::string_view outputs = "y,r,x";
     static constexpr std::size_t kCells = 5;
-    static std::vector<std::string_view> opening() { return openingTexts(zentorra::ui::ban::kWindow, {"y", "r", "x"}); }
+    static std::vector<std::string_view> opening() { return openingTexts(zentorra::ui::slab::kWindow, {"y", "r", "x"}); }
     static void run(const std::string_view* c, Row& row)
     {
         const int c1 = gradeIndex(c[3], CONCRETE);
@@ -283,7 +283,7 @@ struct BeamBase {
     enum { A, RS, MMAX, AG, ASG, P, LABEL11, LABEL23 };
     static std::vector<std::string_view> opening()
     {
-        return openingTexts(zentorra::ui::lian::kWindow, {"a", "rs", "mmax", "ag", "asg", "p", "Label11", "Label23"});
+        return openingTexts(zentorra::ui::beam::kWindow, {"a", "rs", "mmax", "ag", "asg", "p", "Label11", "Label23"});
     }
 
     // false: the row stops here.
@@ -447,7 +447,7 @@ struct Flange {
     static constexpr std::string_view header = "h,b,hf,l,ass,asss,m,section";
     static constexpr std::string_view outputs = "bf";
     static constexpr std::size_t kCells = 8;
-    static std::vector<std::string_view> opening() { return openingTexts(zentorra::ui::tt::kWindow, {"bf"}); }
+    static std::vector<std::string_view> opening() { return openingTexts(zentorra::ui::tbeam::kWindow, {"bf"}); }
     static void run(const std::string_view* c, Row& row)
     {
         const int section = gradeIndex(c[7], {"T", "L"});
@@ -497,7 +497,7 @@ struct Tbeam {
     enum { ML, T, A, RS, ASG, AG, MU1, MU2 };
     static std::vector<std::string_view> opening()
     {
-        return openingTexts(zentorra::ui::tt::kWindow, {"ml", "t", "a", "rs", "asg", "ag", "mu1", "mu2"});
+        return openingTexts(zentorra::ui::tbeam::kWindow, {"ml", "t", "a", "rs", "asg", "ag", "mu1", "mu2"});
     }
     // A result's text reads back as an overflow only from the greatest doubles up.
     static void readBack(double v, Row& row)
@@ -584,7 +584,7 @@ struct Shear {
     enum { TR, LABEL20, SS, PRINTED, MESSAGE };
     static std::vector<std::string_view> opening()
     {
-        return openingTexts(zentorra::ui::xzm::kWindow, {"tr", "Label20", "ss", "", ""});
+        return openingTexts(zentorra::ui::shear::kWindow, {"tr", "Label20", "ss", "", ""});
     }
     static void run(const std::string_view* c, Row& row)
     {
@@ -633,9 +633,9 @@ struct Shear {
         if (row.failed())
             return;
         const int sectionClass = hwb > 4 ? (hwb < 6 ? 1 : 2) : 0;
-        row[LABEL20] = sectionClass == 0   ? zentorra::xzm::kOrdinaryBeam
-                       : sectionClass == 1 ? zentorra::xzm::kIntermediateBeam
-                                           : zentorra::xzm::kThinWebBeam;
+        row[LABEL20] = sectionClass == 0   ? zentorra::shear::kOrdinaryBeam
+                       : sectionClass == 1 ? zentorra::shear::kIntermediateBeam
+                                           : zentorra::shear::kThinWebBeam;
         if (sectionClass == 0)
             row[PRINTED] = row.join("ho=", row.real(h0, true), " 砼截面承载力＝", row.real(vcb, true), " ");
 
@@ -652,7 +652,7 @@ struct Shear {
         if (row.failed())
             return;
         if (tooSmall) {
-            row[MESSAGE] = zentorra::xzm::kSectionTooSmall;
+            row[MESSAGE] = zentorra::shear::kSectionTooSmall;
             return;
         }
         const double capacity = row.div(vcb, 1000.0);
@@ -661,7 +661,7 @@ struct Shear {
             const double onStirrups = row.sub(row.mul(1000.0, v), vcb);
             spacing = row.round16(row.div(row.mul(row.mul(row.mul(fyv, 1.25), asv), h0), onStirrups));
         } else {
-            row[MESSAGE] = zentorra::xzm::kNominalStirrups;
+            row[MESSAGE] = zentorra::shear::kNominalStirrups;
         }
         if (row.failed())
             return;

@@ -1,20 +1,20 @@
 # The sources of the calculations, the sheets and the batch, relative to the source folder: one
 # list that the native build and the browser edition's build both compile.
 set(ZENTORRA_CORE_SOURCES
-    core/ban.cpp
+    core/slab.cpp
     core/bars.cpp
     core/calc_fault.cpp
     core/checked.cpp
     core/checks.cpp
     core/fields.cpp
-    core/lian.cpp
+    core/beam.cpp
     core/materials.cpp
     core/numeric.cpp
     core/sheet.cpp
     core/sheet_print.cpp
-    core/tt.cpp
+    core/tbeam.cpp
     core/wiring.cpp
-    core/xzm.cpp)
+    core/shear.cpp)
 # Writing files whole or not at all, and reading only regular files.
 set(ZENTORRA_FILES_SOURCES files/atomic_file.cpp)
 # Calculation sheets: the sketch, HTML and books in plain C++, so the batch writes HTML without Qt.

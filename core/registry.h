@@ -9,15 +9,15 @@
 #include <span>
 #include <string_view>
 
-#include "ban_controls.h"
-#include "ban_wiring.h"
-#include "lian_controls.h"
-#include "lian_wiring.h"
+#include "slab_controls.h"
+#include "slab_wiring.h"
+#include "beam_controls.h"
+#include "beam_wiring.h"
 #include "sheet.h"
-#include "tt_controls.h"
-#include "tt_wiring.h"
-#include "xzm_controls.h"
-#include "xzm_wiring.h"
+#include "tbeam_controls.h"
+#include "tbeam_wiring.h"
+#include "shear_controls.h"
+#include "shear_wiring.h"
 
 namespace zentorra::registry {
 
@@ -72,19 +72,19 @@ inline constexpr CalcEntry kShearCalcs[] = {
      "250,500,0,35,80,C20,I,8,是\n"},
 };
 
-inline constexpr WindowEntry kSlab{ui::ban::kWindow, "单向板", 1200, 3600, kSlabCalcs};
-inline constexpr WindowEntry kBeam{ui::lian::kWindow, "梁", 1200, 3000, kBeamCalcs};
-inline constexpr WindowEntry kTBeam{ui::tt::kWindow, "Command1", 3840, 2415, kTBeamCalcs};
-inline constexpr WindowEntry kShear{ui::xzm::kWindow, "Command2", 4185, 2835, kShearCalcs};
+inline constexpr WindowEntry kSlab{ui::slab::kWindow, "单向板", 1200, 3600, kSlabCalcs};
+inline constexpr WindowEntry kBeam{ui::beam::kWindow, "梁", 1200, 3000, kBeamCalcs};
+inline constexpr WindowEntry kTBeam{ui::tbeam::kWindow, "Command1", 3840, 2415, kTBeamCalcs};
+inline constexpr WindowEntry kShear{ui::shear::kWindow, "Command2", 4185, 2835, kShearCalcs};
 // clang-format on
 
 // Calls visit(entry, wiring) for every window, in the menu's order, with the window's typed wiring.
 template <typename Visit> void visitWindows(Visit&& visit)
 {
-    visit(kSlab, ban::kWiring);
-    visit(kBeam, lian::kWiring);
-    visit(kTBeam, tt::kWiring);
-    visit(kShear, xzm::kWiring);
+    visit(kSlab, slab::kWiring);
+    visit(kBeam, beam::kWiring);
+    visit(kTBeam, tbeam::kWiring);
+    visit(kShear, shear::kWiring);
 }
 
 } // namespace zentorra::registry

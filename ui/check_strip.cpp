@@ -15,14 +15,14 @@
 #include <QVBoxLayout>
 
 #include "core/sheet.h"
-#include "core/xzm.h"
+#include "core/shear.h"
 #include "toolkit.h"
 
 namespace zentorra::ui {
 
 namespace {
 
-const CarriedInputs kShearLoadType{"c4", xzm::kLoadTypeSources, xzm::kLoadTypeStale};
+const CarriedInputs kShearLoadType{"c4", shear::kLoadTypeSources, shear::kLoadTypeStale};
 
 } // namespace
 

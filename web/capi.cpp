@@ -11,23 +11,23 @@
 #include <string>
 #include <string_view>
 
-#include "ban_controls.h"
+#include "slab_controls.h"
 #include "cli/batch.h"
-#include "core/ban_wiring.h"
+#include "core/slab_wiring.h"
 #include "core/calc_fault.h"
-#include "core/lian_wiring.h"
+#include "core/beam_wiring.h"
 #include "core/sheet.h"
-#include "core/tt_wiring.h"
-#include "core/xzm.h"
-#include "core/xzm_wiring.h"
-#include "lian_controls.h"
+#include "core/tbeam_wiring.h"
+#include "core/shear.h"
+#include "core/shear_wiring.h"
+#include "beam_controls.h"
 #include "sheet/html.h"
 #include "table/columns.h"
 #include "table/csv.h"
 #include "table/member.h"
-#include "tt_controls.h"
+#include "tbeam_controls.h"
 #include "web/json.h"
-#include "xzm_controls.h"
+#include "shear_controls.h"
 
 #define ZT_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -51,7 +51,7 @@ struct CarriedInputs {
     std::span<const std::string_view> sources;
     std::string_view warning;
 };
-constexpr CarriedInputs kShearLoadType{"c4", xzm::kLoadTypeSources, xzm::kLoadTypeStale};
+constexpr CarriedInputs kShearLoadType{"c4", shear::kLoadTypeSources, shear::kLoadTypeStale};
 
 class Session {
 public:
@@ -445,13 +445,13 @@ Session* session(std::string_view window)
         return held.get();
     };
     if (window == "ban")
-        return made(ban, [] { return wired(ui::ban::kWindow, ban::kWiring); });
+        return made(ban, [] { return wired(ui::slab::kWindow, slab::kWiring); });
     if (window == "lian")
-        return made(lian, [] { return wired(ui::lian::kWindow, lian::kWiring); });
+        return made(lian, [] { return wired(ui::beam::kWindow, beam::kWiring); });
     if (window == "tt")
-        return made(tt, [] { return wired(ui::tt::kWindow, tt::kWiring); });
+        return made(tt, [] { return wired(ui::tbeam::kWindow, tbeam::kWiring); });
     if (window == "xzm")
-        return made(xzm, [] { return wired(ui::xzm::kWindow, xzm::kWiring); });
+        return made(xzm, [] { return wired(ui::shear::kWindow, shear::kWiring); });
     return nullptr;
 }
 

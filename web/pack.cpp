@@ -11,16 +11,16 @@
 #include <string>
 #include <string_view>
 
-#include "ban_controls.h"
-#include "core/ban_wiring.h"
-#include "core/lian_wiring.h"
-#include "core/tt_wiring.h"
-#include "core/xzm_wiring.h"
-#include "lian_controls.h"
+#include "slab_controls.h"
+#include "core/slab_wiring.h"
+#include "core/beam_wiring.h"
+#include "core/tbeam_wiring.h"
+#include "core/shear_wiring.h"
+#include "beam_controls.h"
 #include "menu_controls.h"
-#include "tt_controls.h"
+#include "tbeam_controls.h"
 #include "web/json.h"
-#include "xzm_controls.h"
+#include "shear_controls.h"
 
 namespace zentorra::web {
 namespace {
@@ -181,23 +181,23 @@ std::string tablesScript()
     // The positions are those of ui/menu.cpp and ui/program.cpp.
     appendWindow(out, ui::banlian::kWindow, 1200, 600);
     out += ',';
-    appendWindow(out, ui::ban::kWindow, 1200, 3600);
+    appendWindow(out, ui::slab::kWindow, 1200, 3600);
     out += ',';
-    appendWindow(out, ui::lian::kWindow, 1200, 3000);
+    appendWindow(out, ui::beam::kWindow, 1200, 3000);
     out += ',';
-    appendWindow(out, ui::tt::kWindow, 3840, 2415);
+    appendWindow(out, ui::tbeam::kWindow, 3840, 2415);
     out += ',';
-    appendWindow(out, ui::xzm::kWindow, 4185, 2835);
+    appendWindow(out, ui::shear::kWindow, 4185, 2835);
     out += "},";
     appendJsonKey(out, "wiring");
     out += '{';
-    appendWiring(out, ban::kWiring);
+    appendWiring(out, slab::kWiring);
     out += ',';
-    appendWiring(out, lian::kWiring);
+    appendWiring(out, beam::kWiring);
     out += ',';
-    appendWiring(out, tt::kWiring);
+    appendWiring(out, tbeam::kWiring);
     out += ',';
-    appendWiring(out, xzm::kWiring);
+    appendWiring(out, shear::kWiring);
     out += "},";
     // The menu's buttons and the windows they open, as ui/menu.cpp wires them; "exit0" ends.
     appendJsonKey(out, "menu");

@@ -5,11 +5,11 @@
 
 #include <array>
 
-#include "ban_controls.h"
-#include "lian_controls.h"
+#include "slab_controls.h"
+#include "beam_controls.h"
 #include "table/lists.h"
-#include "tt_controls.h"
-#include "xzm_controls.h"
+#include "tbeam_controls.h"
+#include "shear_controls.h"
 
 namespace zentorra::batch {
 namespace {
@@ -41,9 +41,9 @@ TEST_P(ListCells, NameTheEntryTheEngineerMeans)
     const MatchCase& c = GetParam();
     const std::string_view list = c.list;
     std::span<const ListAlias> aliases;
-    if (c.window == &ui::xzm::kWindow && list == "c5")
+    if (c.window == &ui::shear::kWindow && list == "c5")
         aliases = kDiameters;
-    if (c.window == &ui::xzm::kWindow && list == "c4")
+    if (c.window == &ui::shear::kWindow && list == "c4")
         aliases = kConcentrated;
     const ListMatcher matcher(entriesOf(*c.window, list), aliases);
     EXPECT_EQ(matcher.match(c.cell), c.index) << c.window->name << " " << c.list << " \"" << c.cell << "\"";
@@ -53,30 +53,30 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ListCells,
     testing::Values(
         // Empty or blank: never picked; anything else must name an entry.
-        MatchCase{&ui::ban::kWindow, "C1", "", kNotPicked}, MatchCase{&ui::ban::kWindow, "C1", " \t　", kNotPicked},
-        MatchCase{&ui::ban::kWindow, "C1", "C35", 3}, MatchCase{&ui::ban::kWindow, "C1", " C 25 ", 1},
-        MatchCase{&ui::ban::kWindow, "C1", "C40", kNoMatch}, MatchCase{&ui::ban::kWindow, "C1", "c20", kNoMatch},
+        MatchCase{&ui::slab::kWindow, "C1", "", kNotPicked}, MatchCase{&ui::slab::kWindow, "C1", " \t　", kNotPicked},
+        MatchCase{&ui::slab::kWindow, "C1", "C35", 3}, MatchCase{&ui::slab::kWindow, "C1", " C 25 ", 1},
+        MatchCase{&ui::slab::kWindow, "C1", "C40", kNoMatch}, MatchCase{&ui::slab::kWindow, "C1", "c20", kNoMatch},
         // The slab's steel list stops at II.
-        MatchCase{&ui::ban::kWindow, "C2", "Ⅱ", 1}, MatchCase{&ui::ban::kWindow, "C2", "III", kNoMatch},
+        MatchCase{&ui::slab::kWindow, "C2", "Ⅱ", 1}, MatchCase{&ui::slab::kWindow, "C2", "III", kNoMatch},
         // The beam mixes Roman numeral characters with Latin letters; either spelling finds each.
-        MatchCase{&ui::lian::kWindow, "C2", "I", 0}, MatchCase{&ui::lian::kWindow, "C2", "Ⅱ", 1},
-        MatchCase{&ui::lian::kWindow, "C2", "Ⅲ", 2}, MatchCase{&ui::lian::kWindow, "C2", "III", 2},
-        MatchCase{&ui::lian::kWindow, "C2", "IV", kNoMatch}, MatchCase{&ui::lian::kWindow, "C2", "2", kNoMatch},
+        MatchCase{&ui::beam::kWindow, "C2", "I", 0}, MatchCase{&ui::beam::kWindow, "C2", "Ⅱ", 1},
+        MatchCase{&ui::beam::kWindow, "C2", "Ⅲ", 2}, MatchCase{&ui::beam::kWindow, "C2", "III", 2},
+        MatchCase{&ui::beam::kWindow, "C2", "IV", kNoMatch}, MatchCase{&ui::beam::kWindow, "C2", "2", kNoMatch},
         // The T-beam pads its entries with blanks and ideographic spaces.
-        MatchCase{&ui::tt::kWindow, "C1", "C30", 2}, MatchCase{&ui::tt::kWindow, "C1", "  C30", 2},
-        MatchCase{&ui::tt::kWindow, "C2", "III", 2}, MatchCase{&ui::tt::kWindow, "C2", "　　Ⅰ", 0},
+        MatchCase{&ui::tbeam::kWindow, "C1", "C30", 2}, MatchCase{&ui::tbeam::kWindow, "C1", "  C30", 2},
+        MatchCase{&ui::tbeam::kWindow, "C2", "III", 2}, MatchCase{&ui::tbeam::kWindow, "C2", "　　Ⅰ", 0},
         // The shear window: padded grades, diameters with or without φ, the load type short or whole.
-        MatchCase{&ui::xzm::kWindow, "C3", "III", 2}, MatchCase{&ui::xzm::kWindow, "C2", " III", 2},
-        MatchCase{&ui::xzm::kWindow, "c5", "φ10", 2}, MatchCase{&ui::xzm::kWindow, "c5", "8", 1},
-        MatchCase{&ui::xzm::kWindow, "c5", "12", kNoMatch}, MatchCase{&ui::xzm::kWindow, "c4", "是", 0},
-        MatchCase{&ui::xzm::kWindow, "c4", "   是", 0}, MatchCase{&ui::xzm::kWindow, "c4", "集中力", 1},
-        MatchCase{&ui::xzm::kWindow, "c4", "不,集中力", 1}, MatchCase{&ui::xzm::kWindow, "c4", "否", kNoMatch}));
+        MatchCase{&ui::shear::kWindow, "C3", "III", 2}, MatchCase{&ui::shear::kWindow, "C2", " III", 2},
+        MatchCase{&ui::shear::kWindow, "c5", "φ10", 2}, MatchCase{&ui::shear::kWindow, "c5", "8", 1},
+        MatchCase{&ui::shear::kWindow, "c5", "12", kNoMatch}, MatchCase{&ui::shear::kWindow, "c4", "是", 0},
+        MatchCase{&ui::shear::kWindow, "c4", "   是", 0}, MatchCase{&ui::shear::kWindow, "c4", "集中力", 1},
+        MatchCase{&ui::shear::kWindow, "c4", "不,集中力", 1}, MatchCase{&ui::shear::kWindow, "c4", "否", kNoMatch}));
 
 // A matcher remembers recent cells; more cells than it remembers, in turn, still each get their
 // own answer.
 TEST(ListMatcher, AnswersTheSameWhenCellsRepeat)
 {
-    const std::span<const std::string_view> entries = entriesOf(ui::xzm::kWindow, "c5");
+    const std::span<const std::string_view> entries = entriesOf(ui::shear::kWindow, "c5");
     const ListMatcher reused(entries, kDiameters);
     const char* const cells[] = {"φ6", "6", "8", "φ8", "10", "φ10", "", " ", "12", "φ 8", "8 ", "６", "φ12"};
     for (int round = 0; round < 3; ++round) {

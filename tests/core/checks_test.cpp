@@ -7,16 +7,16 @@
 #include <sstream>
 #include <string>
 
-#include "ban_controls.h"
-#include "core/ban_wiring.h"
+#include "slab_controls.h"
+#include "core/slab_wiring.h"
 #include "core/checks.h"
-#include "core/lian_wiring.h"
+#include "core/beam_wiring.h"
 #include "core/sheet.h"
-#include "core/tt_wiring.h"
-#include "core/xzm_wiring.h"
-#include "lian_controls.h"
-#include "tt_controls.h"
-#include "xzm_controls.h"
+#include "core/tbeam_wiring.h"
+#include "core/shear_wiring.h"
+#include "beam_controls.h"
+#include "tbeam_controls.h"
+#include "shear_controls.h"
 
 namespace zentorra {
 namespace {
@@ -88,16 +88,16 @@ RowRun runRow(const wiring::Wiring<Variables>& wiring, const ui::WindowDef& def,
 RowRun runCalc(std::string_view calc, const std::string& cells, std::string_view shown)
 {
     if (calc == "slab")
-        return runRow(ban::kWiring, ui::ban::kWindow, "计算", cells, shown);
+        return runRow(slab::kWiring, ui::slab::kWindow, "计算", cells, shown);
     if (calc == "beam")
-        return runRow(lian::kWiring, ui::lian::kWindow, "gk1", cells, shown);
+        return runRow(beam::kWiring, ui::beam::kWindow, "gk1", cells, shown);
     if (calc == "beam-given")
-        return runRow(lian::kWiring, ui::lian::kWindow, "Command1", cells, shown);
+        return runRow(beam::kWiring, ui::beam::kWindow, "Command1", cells, shown);
     if (calc == "flange")
-        return runRow(tt::kWiring, ui::tt::kWindow, "Command1", cells, shown);
+        return runRow(tbeam::kWiring, ui::tbeam::kWindow, "Command1", cells, shown);
     if (calc == "tbeam")
-        return runRow(tt::kWiring, ui::tt::kWindow, "Command2", cells, shown);
-    return runRow(xzm::kWiring, ui::xzm::kWindow, "js1", cells, shown);
+        return runRow(tbeam::kWiring, ui::tbeam::kWindow, "Command2", cells, shown);
+    return runRow(shear::kWiring, ui::shear::kWindow, "js1", cells, shown);
 }
 
 struct CheckCase {

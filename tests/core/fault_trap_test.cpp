@@ -16,18 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "ban_controls.h"
-#include "core/ban_wiring.h"
+#include "slab_controls.h"
+#include "core/slab_wiring.h"
 #include "core/calc_fault.h"
 #include "core/checked.h"
 #include "core/fields.h"
-#include "core/lian_wiring.h"
+#include "core/beam_wiring.h"
 #include "core/numeric.h"
-#include "core/tt_wiring.h"
-#include "core/xzm_wiring.h"
-#include "lian_controls.h"
-#include "tt_controls.h"
-#include "xzm_controls.h"
+#include "core/tbeam_wiring.h"
+#include "core/shear_wiring.h"
+#include "beam_controls.h"
+#include "tbeam_controls.h"
+#include "shear_controls.h"
 
 namespace zentorra {
 namespace {
@@ -253,10 +253,10 @@ void expectEveryRunKeepsItsFirstFault(const wiring::Wiring<Variables>& wiring, c
 TEST(FaultTrap, EveryCalculationKeepsItsFirstFaultByValue)
 {
     Seen seen;
-    expectEveryRunKeepsItsFirstFault(ban::kWiring, ui::ban::kWindow, seen);
-    expectEveryRunKeepsItsFirstFault(lian::kWiring, ui::lian::kWindow, seen);
-    expectEveryRunKeepsItsFirstFault(tt::kWiring, ui::tt::kWindow, seen);
-    expectEveryRunKeepsItsFirstFault(xzm::kWiring, ui::xzm::kWindow, seen);
+    expectEveryRunKeepsItsFirstFault(slab::kWiring, ui::slab::kWindow, seen);
+    expectEveryRunKeepsItsFirstFault(beam::kWiring, ui::beam::kWindow, seen);
+    expectEveryRunKeepsItsFirstFault(tbeam::kWiring, ui::tbeam::kWindow, seen);
+    expectEveryRunKeepsItsFirstFault(shear::kWiring, ui::shear::kWindow, seen);
 
     // The rows reach every kind of fault and blame fields, lists and no control at all.
     EXPECT_EQ(seen.kinds, (std::set<FaultKind>{FaultKind::TypeMismatch, FaultKind::Overflow, FaultKind::DivisionByZero,
@@ -329,7 +329,7 @@ TEST(FaultTrap, AnInnerTrapKeepsItsOwnFaults)
 
 TEST(FaultTrap, FieldsKeepEveryChangeUpToTheFaultAndNoneAfter)
 {
-    MemoryFields fields(ui::xzm::kWindow.controls);
+    MemoryFields fields(ui::shear::kWindow.controls);
     {
         const FaultTrap trap;
         fields.setText("h", "500");
@@ -348,7 +348,7 @@ TEST(FaultTrap, FieldsKeepEveryChangeUpToTheFaultAndNoneAfter)
         EXPECT_TRUE(trap.faulted());
     }
     EXPECT_EQ(fields.text("h"), "500");
-    EXPECT_EQ(fields.text("b"), ui::findControl(ui::xzm::kWindow, "b")->text);
+    EXPECT_EQ(fields.text("b"), ui::findControl(ui::shear::kWindow, "b")->text);
     EXPECT_EQ(fields.text("stray"), "");
     EXPECT_TRUE(fields.isSelected("t2"));
     EXPECT_FALSE(fields.isSelected("t1"));

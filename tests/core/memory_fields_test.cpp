@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "ban_controls.h"
+#include "slab_controls.h"
 #include "core/fields.h"
-#include "tt_controls.h"
-#include "xzm_controls.h"
+#include "tbeam_controls.h"
+#include "shear_controls.h"
 
 namespace zentorra {
 namespace {
 
 TEST(MemoryFields, OpensWithTheTextsAndChoicesOfItsTable)
 {
-    for (const ui::WindowDef* def : {&ui::ban::kWindow, &ui::tt::kWindow, &ui::xzm::kWindow}) {
+    for (const ui::WindowDef* def : {&ui::slab::kWindow, &ui::tbeam::kWindow, &ui::shear::kWindow}) {
         const MemoryFields window(def->controls);
         for (const ui::Control& c : def->controls) {
             if (c.kind == ui::Kind::Line || c.kind == ui::Kind::Picture)
@@ -27,7 +27,7 @@ TEST(MemoryFields, OpensWithTheTextsAndChoicesOfItsTable)
             EXPECT_EQ(window.isSelected(c.name), c.selected) << def->name << " " << c.name;
         }
     }
-    const MemoryFields slab(ui::ban::kWindow.controls);
+    const MemoryFields slab(ui::slab::kWindow.controls);
     EXPECT_EQ(slab.text("h"), "0");
     EXPECT_EQ(slab.text("a"), "35");
     EXPECT_EQ(slab.text("C1"), "C20");
@@ -36,7 +36,7 @@ TEST(MemoryFields, OpensWithTheTextsAndChoicesOfItsTable)
 
 TEST(MemoryFields, OpeningAgainUndoesEverythingARowDid)
 {
-    MemoryFields window(ui::tt::kWindow.controls);
+    MemoryFields window(ui::tbeam::kWindow.controls);
     window.setText("h", "600");
     window.setText("t", "二类T形截面");
     window.setText("ml", "315");
@@ -65,7 +65,7 @@ TEST(MemoryFields, OpeningAgainUndoesEverythingARowDid)
 
 TEST(MemoryFields, FindsAControlByNameWhateverTheTextHoldingTheName)
 {
-    MemoryFields window(ui::xzm::kWindow.controls);
+    MemoryFields window(ui::shear::kWindow.controls);
     // The same address holding different names in turn must not mislead the lookup.
     std::string name = "tr";
     EXPECT_EQ(window.text(name), "1.5");
@@ -122,8 +122,8 @@ TEST(MemoryFields, OptionButtonsFormOneGroupRowAfterRow)
 // bytes elsewhere find the control, a shorter name at the same address or a name's tail do not.
 TEST(MemoryFields, ANameIsItsBytesNotItsAddress)
 {
-    MemoryFields window(ui::xzm::kWindow.controls);
-    for (const ui::Control& c : ui::xzm::kWindow.controls) {
+    MemoryFields window(ui::shear::kWindow.controls);
+    for (const ui::Control& c : ui::shear::kWindow.controls) {
         if (c.kind == ui::Kind::Line || c.kind == ui::Kind::Picture)
             continue;
         const int place = window.find(c.name);
@@ -145,7 +145,7 @@ TEST(MemoryFields, ANameIsItsBytesNotItsAddress)
 // own texts when the original's change; printed lines of any length come out as printed.
 TEST(MemoryFields, TextsOfARowLastUntilTheNextAndCopiesKeepTheirOwn)
 {
-    MemoryFields window(ui::tt::kWindow.controls);
+    MemoryFields window(ui::tbeam::kWindow.controls);
     const int height = window.find("h");
     const int sectionClass = window.find("t");
     ASSERT_GE(height, 0);

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/ban.h"
-#include "core/lian.h"
+#include "core/slab.h"
+#include "core/beam.h"
 #include "core/sheet.h"
-#include "core/tt.h"
-#include "core/xzm.h"
+#include "core/tbeam.h"
+#include "core/shear.h"
 
 namespace zentorra {
 namespace {
@@ -63,10 +63,10 @@ template <class F> bool faults(F&& call)
 TEST(SlabSheet, TheWorkedExampleStepByStep)
 {
     RecordingFields fields({{"h", "120"}, {"a", "20"}, {"m", "10"}, {"C1", "C20"}, {"C2", "I"}});
-    ban::State state;
-    ban::pickConcreteGrade(state, 0);
-    ban::pickSteelGrade(state, 0);
-    ban::designReinforcement(state, fields);
+    slab::State state;
+    slab::pickConcreteGrade(state, 0);
+    slab::pickSteelGrade(state, 0);
+    slab::designReinforcement(state, fields);
 
     const Sheet& sheet = fields.sheet();
     EXPECT_EQ(sheet.title, "单向板配筋计算书");
@@ -89,10 +89,10 @@ TEST(SlabSheet, TheWorkedExampleStepByStep)
 TEST(SlabSheet, AFaultStopsTheStepsWhereTheCalculationStopped)
 {
     RecordingFields fields({{"h", "150"}, {"a", "35"}, {"m", "80"}});
-    ban::State state;
-    ban::pickConcreteGrade(state, 0);
-    ban::pickSteelGrade(state, 0);
-    EXPECT_TRUE(faults([&] { ban::designReinforcement(state, fields); }));
+    slab::State state;
+    slab::pickConcreteGrade(state, 0);
+    slab::pickSteelGrade(state, 0);
+    EXPECT_TRUE(faults([&] { slab::designReinforcement(state, fields); }));
     const std::vector<std::string> steps = lines(fields.sheet());
     ASSERT_EQ(steps.size(), 2u);
     EXPECT_EQ(steps[1], "αs = M×10⁶ / (fc·1000·h0²) = 80×10⁶ / (10×1000×115²) = 0.604（截取三位小数）");
@@ -105,11 +105,11 @@ TEST(SlabSheet, WithoutARecorderNothingIsRecordedAndTheResultsAreTheSame)
     Texts typed{{"h", "120"}, {"a", "20"}, {"m", "10"}};
     RecordingFields recorded(typed);
     MemoryFields plain(typed);
-    ban::State state;
-    ban::pickConcreteGrade(state, 0);
-    ban::pickSteelGrade(state, 0);
-    ban::designReinforcement(state, recorded);
-    ban::designReinforcement(state, plain);
+    slab::State state;
+    slab::pickConcreteGrade(state, 0);
+    slab::pickSteelGrade(state, 0);
+    slab::designReinforcement(state, recorded);
+    slab::designReinforcement(state, plain);
     for (const char* control : {"y", "r", "x"})
         EXPECT_EQ(recorded.text(control), plain.text(control));
     EXPECT_EQ(recorded.written(), plain.written());
@@ -167,13 +167,13 @@ TEST(BeamSheet, EveryBranchNamesItsTestAndCarriesTheShownNumbers)
     for (const BeamCase& c : kBeamCases) {
         SCOPED_TRACE(c.name);
         RecordingFields fields(c.typed);
-        lian::State state;
-        lian::pickConcreteGrade(state, 0);
-        lian::pickSteelGrade(state, 0);
+        beam::State state;
+        beam::pickConcreteGrade(state, 0);
+        beam::pickSteelGrade(state, 0);
         if (c.loadCaseTwo)
-            lian::designLoadCaseTwo(state, fields);
+            beam::designLoadCaseTwo(state, fields);
         else
-            lian::designLoadCaseOne(state, fields);
+            beam::designLoadCaseOne(state, fields);
         const std::vector<std::string> steps = lines(fields.sheet());
         auto at = steps.begin();
         for (const std::string& line : c.expected) {
@@ -189,10 +189,10 @@ TEST(BeamSheet, TheSketchShowsCompressionSteelOnlyWhereTheDesignHasAny)
 {
     const auto topCoverOf = [](const Texts& typed, bool caseTwo) {
         RecordingFields fields(typed);
-        lian::State state;
-        lian::pickConcreteGrade(state, 0);
-        lian::pickSteelGrade(state, 0);
-        caseTwo ? lian::designLoadCaseTwo(state, fields) : lian::designLoadCaseOne(state, fields);
+        beam::State state;
+        beam::pickConcreteGrade(state, 0);
+        beam::pickSteelGrade(state, 0);
+        caseTwo ? beam::designLoadCaseTwo(state, fields) : beam::designLoadCaseOne(state, fields);
         return fields.sheet().section->topCover;
     };
     EXPECT_FALSE(topCoverOf(beam("100"), false));
@@ -224,8 +224,8 @@ TEST(TBeamSheet, FlangeWidthBranches)
         SCOPED_TRACE(c.branch);
         RecordingFields fields(tbeam(c.hf));
         fields.setSelected(c.invertedL ? "Option2" : "Option1", true);
-        tt::State state;
-        tt::computeFlangeWidth(state, fields);
+        tbeam::State state;
+        tbeam::computeFlangeWidth(state, fields);
         const std::vector<std::string> steps = lines(fields.sheet());
         EXPECT_NE(std::find(steps.begin(), steps.end(), c.branch), steps.end()) << ::testing::PrintToString(steps);
         EXPECT_EQ(steps.back(), c.width);
@@ -238,10 +238,10 @@ TEST(TBeamSheet, ClassOneAndClassTwo)
 {
     {
         RecordingFields fields(tbeam("100", "300", "1450"));
-        tt::State state;
-        tt::pickConcreteGrade(state, 0);
-        tt::pickSteelGrade(state, 0);
-        tt::designReinforcement(state, fields);
+        tbeam::State state;
+        tbeam::pickConcreteGrade(state, 0);
+        tbeam::pickSteelGrade(state, 0);
+        tbeam::designReinforcement(state, fields);
         const std::vector<std::string> steps = lines(fields.sheet());
         EXPECT_EQ(steps[1], "Mf = fc·bf·hf·(h0 − hf/2) / 10⁶ = 10×1450×100×(565 − 100/2) / 10⁶ = 746.75 kN·m");
         EXPECT_EQ(steps[2], "Mf = 746.75 > M = 300，一类T形截面（按宽度为 bf 的矩形截面计算）");
@@ -250,10 +250,10 @@ TEST(TBeamSheet, ClassOneAndClassTwo)
     }
     {
         RecordingFields fields(tbeam("80", "500", "600"));
-        tt::State state;
-        tt::pickConcreteGrade(state, 1);
-        tt::pickSteelGrade(state, 1);
-        tt::designReinforcement(state, fields);
+        tbeam::State state;
+        tbeam::pickConcreteGrade(state, 1);
+        tbeam::pickSteelGrade(state, 1);
+        tbeam::designReinforcement(state, fields);
         const std::vector<std::string> steps = lines(fields.sheet());
         EXPECT_EQ(steps[2], "Mf = 315 ≤ M = 500，二类T形截面");
         EXPECT_NE(std::find(steps.begin(), steps.end(), "Mu2 = M − Mu1 = 500 − 183.75 = 316.25 kN·m"), steps.end());
@@ -280,8 +280,8 @@ TEST(ShearSheet, LoadTypeStepsOpenTheSheetAndEachOutcomeIsNamed)
          ""},
         {"80", {"V = 80 kN ≤ Vcb = 89.5125 kN", "按构造配筋"}, "按构造配筋"},
         {"300",
-         {"V / (fc·b·h0) = 0.258064516129032 > 0.25，截面过小", std::string(xzm::kSectionTooSmall)},
-         std::string(xzm::kSectionTooSmall)},
+         {"V / (fc·b·h0) = 0.258064516129032 > 0.25，截面过小", std::string(shear::kSectionTooSmall)},
+         std::string(shear::kSectionTooSmall)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shear);
@@ -293,13 +293,13 @@ TEST(ShearSheet, LoadTypeStepsOpenTheSheetAndEachOutcomeIsNamed)
                                 {"a", "0"},
                                 {"v", c.shear},
                                 {"tr", "1.5"}});
-        xzm::State state;
-        xzm::SavedInputs saved;
-        xzm::pickConcreteGrade(state, 0);
-        xzm::pickStirrupGrade(state, 0);
-        xzm::pickStirrupDiameter(state, 1);
-        xzm::pickLoadType(state, xzm::kDistributedLoad, fields);
-        xzm::designStirrups(state, saved, fields);
+        shear::State state;
+        shear::SavedInputs saved;
+        shear::pickConcreteGrade(state, 0);
+        shear::pickStirrupGrade(state, 0);
+        shear::pickStirrupDiameter(state, 1);
+        shear::pickLoadType(state, shear::kDistributedLoad, fields);
+        shear::designStirrups(state, saved, fields);
         const std::vector<std::string> steps = lines(fields.sheet());
         auto at = steps.begin();
         for (const std::string& line : c.expected) {

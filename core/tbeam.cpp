@@ -1,4 +1,4 @@
-#include "tt.h"
+#include "tbeam.h"
 
 #include <array>
 #include <initializer_list>
@@ -8,7 +8,7 @@
 #include "sheet.h"
 #include "units.h"
 
-namespace zentorra::tt {
+namespace zentorra::tbeam {
 
 namespace {
 
@@ -374,4 +374,4 @@ void restorePreviousData(const State& state, Fields& fields)
     fields.setText("asss", IntText(state.prevAsss));
 }
 
-} // namespace zentorra::tt
+} // namespace zentorra::tbeam

@@ -1,4 +1,4 @@
-#include "lian.h"
+#include "beam.h"
 
 #include <array>
 #include <string>
@@ -7,7 +7,7 @@
 #include "sheet.h"
 #include "units.h"
 
-namespace zentorra::lian {
+namespace zentorra::beam {
 
 namespace {
 
@@ -403,4 +403,4 @@ void clearData(Fields& fields)
         fields.setText(box, "");
 }
 
-} // namespace zentorra::lian
+} // namespace zentorra::beam

@@ -17,7 +17,7 @@
 
 #include "controls.h"
 
-namespace zentorra::ui::tt {
+namespace zentorra::ui::tbeam {
 
 inline constexpr Font kSong10{"宋体", 10.5};
 inline constexpr Font kSong12Bold{"宋体", 12, true};
@@ -169,4 +169,4 @@ inline constexpr WindowDef kWindow{
     .background = Rgb{232, 238, 244},
 };
 
-} // namespace zentorra::ui::tt
+} // namespace zentorra::ui::tbeam

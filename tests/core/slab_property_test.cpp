@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "core/ban.h"
+#include "core/slab.h"
 #include "core/fields.h"
 #include "property_support.h"
 
@@ -27,7 +27,7 @@ struct Worked {
     bool faults = false;
 };
 
-Worked workBySlab(const ban::State& state, MemoryFields fields)
+Worked workBySlab(const slab::State& state, MemoryFields fields)
 {
     Worked w;
     Sheet s;
@@ -77,9 +77,9 @@ TEST_P(SlabProperties, ResultsAreTheFormulasOfTheDisplayedValuesUpToTheFirstFaul
     property::TextMaker make(20240611);
     int completed = 0, faulted = 0;
     for (int i = 0; i < 4000; ++i) {
-        ban::State state;
-        ban::pickConcreteGrade(state, make.pick(4));
-        ban::pickSteelGrade(state, make.pick(2));
+        slab::State state;
+        slab::pickConcreteGrade(state, make.pick(4));
+        slab::pickSteelGrade(state, make.pick(2));
         MemoryFields fields({{"h", make.quantity(-100, 1500)},
                              {"a", make.quantity(0, 60)},
                              {"m", make.quantity(-100, 600)},
@@ -88,7 +88,7 @@ TEST_P(SlabProperties, ResultsAreTheFormulasOfTheDisplayedValuesUpToTheFirstFaul
                              {"x", kPrevious}});
         const Worked expected = workBySlab(state, fields);
 
-        const bool faults = runTrapped([&] { ban::designReinforcement(state, fields); }).has_value();
+        const bool faults = runTrapped([&] { slab::designReinforcement(state, fields); }).has_value();
 
         const std::string inputs = "h=\"" + fields.text("h") + "\" a=\"" + fields.text("a") + "\" m=\"" +
                                    fields.text("m") + "\" fc=" + std::to_string(state.fc) +

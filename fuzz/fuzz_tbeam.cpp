@@ -6,21 +6,21 @@
 #include <cstdint>
 #include <string>
 
-#include "core/tt_wiring.h"
+#include "core/tbeam_wiring.h"
 #include "fuzz_support.h"
 
 namespace zentorra::fuzz {
 namespace {
 
 struct TBeamWindow {
-    tt::State state;
+    tbeam::State state;
     RecordingFields fields;
 
     TBeamWindow() { fields.setSelected("Option1", true); }
 
     void pick(const std::string& list, int index)
     {
-        pickThrough(tt::kWiring, state, fields, list, index);
+        pickThrough(tbeam::kWiring, state, fields, list, index);
         require(fields.writes.empty(), "a pick writes no field");
         require(state.fc == 0.0 || state.fc == 10.0 || state.fc == 12.5 || state.fc == 15.0 || state.fc == 17.5,
                 "fc comes from the table");
@@ -38,7 +38,7 @@ struct TBeamWindow {
     void act(const std::string& action)
     {
         if (action == "width") {
-            const bool ranToEnd = runsToEndOrNamedFault([&] { clickThrough(tt::kWiring, state, fields, "Command1"); });
+            const bool ranToEnd = runsToEndOrNamedFault([&] { clickThrough(tbeam::kWiring, state, fields, "Command1"); });
             requireWritesInOrder(fields, {{"bf"}}, ranToEnd, "the flange width writes bf alone");
             if (ranToEnd) {
                 const double width = StrictReal(fields.text("bf"));
@@ -46,7 +46,7 @@ struct TBeamWindow {
                         "bf is the smaller candidate", fields.text("bf"));
             }
         } else if (action == "calc") {
-            const bool ranToEnd = runsToEndOrNamedFault([&] { clickThrough(tt::kWiring, state, fields, "Command2"); });
+            const bool ranToEnd = runsToEndOrNamedFault([&] { clickThrough(tbeam::kWiring, state, fields, "Command2"); });
             requireWritesInOrder(fields, {{"ml", "t", "a", "rs", "asg", "ag", "mu1", "mu2"}}, ranToEnd,
                                  "the reinforcement writes its fields in order");
             for (const auto& [control, text] : fields.writes) {
@@ -56,7 +56,7 @@ struct TBeamWindow {
                     requireNumberText(text, control);
             }
         } else if (action == "clear") {
-            require(runsToEndOrNamedFault([&] { clickThrough(tt::kWiring, state, fields, "Command3"); }),
+            require(runsToEndOrNamedFault([&] { clickThrough(tbeam::kWiring, state, fields, "Command3"); }),
                     "clearing cannot fail");
             requireWritesInOrder(fields,
                                  {{"h", "b", "hf", "bf", "l", "ass", "asss", "m", "a", "rs", "mu1", "mu2", "ag", "asg",
@@ -65,7 +65,7 @@ struct TBeamWindow {
             for (const auto& [control, text] : fields.writes)
                 require(text.empty(), "clearing empties", control);
         } else if (action == "restore") {
-            require(runsToEndOrNamedFault([&] { clickThrough(tt::kWiring, state, fields, "Command4"); }),
+            require(runsToEndOrNamedFault([&] { clickThrough(tbeam::kWiring, state, fields, "Command4"); }),
                     "restoring cannot fail");
             requireWritesInOrder(
                 fields, {{"h", "b", "hf", "l", "bf", "m", "a", "rs", "asg", "ag", "mu1", "mu2", "ass", "asss"}}, true,

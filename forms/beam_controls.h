@@ -16,7 +16,7 @@
 
 #include "controls.h"
 
-namespace zentorra::ui::lian {
+namespace zentorra::ui::beam {
 
 inline constexpr Font kSong10{"宋体", 10.5};
 inline constexpr Font kSong12Bold{"宋体", 12, true};
@@ -159,4 +159,4 @@ inline constexpr WindowDef kWindow{
     .background = Rgb{224, 236, 246},
 };
 
-} // namespace zentorra::ui::lian
+} // namespace zentorra::ui::beam

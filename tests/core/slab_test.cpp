@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "core/ban.h"
+#include "core/slab.h"
 
 namespace zentorra {
 namespace {
@@ -32,12 +32,12 @@ class SlabExamples : public testing::TestWithParam<SlabCase> {};
 TEST_P(SlabExamples, ShowsEachResultOrStopsAtTheFailingStep)
 {
     const SlabCase& c = GetParam();
-    ban::State state;
-    ban::pickConcreteGrade(state, c.concrete);
-    ban::pickSteelGrade(state, c.steel);
+    slab::State state;
+    slab::pickConcreteGrade(state, c.concrete);
+    slab::pickSteelGrade(state, c.steel);
     MemoryFields fields({{"h", c.h}, {"a", c.a}, {"m", c.m}, {"y", kUnwritten}, {"r", kUnwritten}, {"x", kUnwritten}});
 
-    const std::optional<CalcFault> fault = runTrapped([&] { ban::designReinforcement(state, fields); });
+    const std::optional<CalcFault> fault = runTrapped([&] { slab::designReinforcement(state, fields); });
 
     EXPECT_EQ(fields.text("y"), c.y);
     EXPECT_EQ(fields.text("r"), c.r);
@@ -75,16 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SlabPicks, ListsSetStrengthsAndIgnoreIndexesTheyDoNotHave)
 {
-    ban::State state;
-    ban::pickConcreteGrade(state, C25);
-    ban::pickSteelGrade(state, II);
+    slab::State state;
+    slab::pickConcreteGrade(state, C25);
+    slab::pickSteelGrade(state, II);
     EXPECT_EQ(state.fc, 12.5);
     EXPECT_EQ(state.fy, 310);
 
     // Nothing picked, or grade III which this list does not offer, changes nothing.
-    ban::pickConcreteGrade(state, -1);
-    ban::pickSteelGrade(state, 2);
-    ban::pickSteelGrade(state, -1);
+    slab::pickConcreteGrade(state, -1);
+    slab::pickSteelGrade(state, 2);
+    slab::pickSteelGrade(state, -1);
     EXPECT_EQ(state.fc, 12.5);
     EXPECT_EQ(state.fy, 310);
 }

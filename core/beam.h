@@ -5,7 +5,7 @@
 
 #include "fields.h"
 
-namespace zentorra::lian {
+namespace zentorra::beam {
 
 // What Label11 shows for a doubly reinforced design of load case one.
 inline constexpr std::string_view kDoublyReinforcedCaption = "双筋计算";
@@ -38,4 +38,4 @@ void DoublyReinforcedDesign(const State& state, Fields& fields);
 // "数据清理": empties the twelve text boxes; captions, lists and variables stay.
 void clearData(Fields& fields);
 
-} // namespace zentorra::lian
+} // namespace zentorra::beam

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/tt.h"
+#include "core/tbeam.h"
 
 namespace zentorra {
 namespace {
@@ -30,9 +30,9 @@ template <class F> std::optional<CalcFault> faultOf(F&& call)
 }
 
 // A state whose previous data and width candidates all differ from anything a click writes.
-tt::State stateWithOldCapture()
+tbeam::State stateWithOldCapture()
 {
-    tt::State state;
+    tbeam::State state;
     state.prevH = state.prevB = state.prevHf = state.prevAss = state.prevAsss = kUncaptured;
     state.prevL = kUncaptured;
     state.designMoment = kUncaptured;
@@ -41,7 +41,7 @@ tt::State stateWithOldCapture()
 }
 
 // The previous data in capture order: h, b, hf, l, m, ass, asss.
-std::vector<double> capturedInputs(const tt::State& s)
+std::vector<double> capturedInputs(const tbeam::State& s)
 {
     return {double(s.prevH), double(s.prevB),   double(s.prevHf),  double(s.prevL),
             s.designMoment,  double(s.prevAss), double(s.prevAsss)};
@@ -69,7 +69,7 @@ class TBeamFlangeWidth : public testing::TestWithParam<FlangeCase> {};
 TEST_P(TBeamFlangeWidth, TakesTheSmallerCandidateOrStopsAtTheFailingStep)
 {
     const FlangeCase& c = GetParam();
-    tt::State state = stateWithOldCapture();
+    tbeam::State state = stateWithOldCapture();
     MemoryFields fields(Texts{{"h", c.h},
                               {"asss", c.asss},
                               {"b", c.b},
@@ -80,7 +80,7 @@ TEST_P(TBeamFlangeWidth, TakesTheSmallerCandidateOrStopsAtTheFailingStep)
                               {"bf", kUnwritten}});
     fields.setSelected(c.independentT ? "Option1" : "Option2", true);
 
-    const std::optional<CalcFault> fault = faultOf([&] { tt::computeFlangeWidth(state, fields); });
+    const std::optional<CalcFault> fault = faultOf([&] { tbeam::computeFlangeWidth(state, fields); });
 
     EXPECT_EQ(state.bfBySpan, c.bySpan);
     EXPECT_EQ(state.bfByFlange, c.byFlange);
@@ -143,7 +143,7 @@ class TBeamFlangeWidthCapture : public testing::TestWithParam<CaptureCase> {};
 TEST_P(TBeamFlangeWidthCapture, StopsAtTheFirstFieldThatCannotBeCapturedBeforeAnyWidth)
 {
     const CaptureCase& c = GetParam();
-    tt::State state = stateWithOldCapture();
+    tbeam::State state = stateWithOldCapture();
     MemoryFields fields(Texts{{"h", "600"},
                               {"b", "250"},
                               {"hf", "100"},
@@ -155,7 +155,7 @@ TEST_P(TBeamFlangeWidthCapture, StopsAtTheFirstFieldThatCannotBeCapturedBeforeAn
     fields.setSelected("Option1", true);
     fields.setText(c.control, c.text);
 
-    const std::optional<CalcFault> fault = faultOf([&] { tt::computeFlangeWidth(state, fields); });
+    const std::optional<CalcFault> fault = faultOf([&] { tbeam::computeFlangeWidth(state, fields); });
 
     ASSERT_EQ(fault.has_value(), c.fault.has_value());
     if (fault) {
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, TBeamFlangeWidthCapture, testing::Values(
 
 TEST(TBeamFlangeWidthCaptureValues, RoundsToWholeMillimetresAndKeepsTheSpanToSevenDigits)
 {
-    tt::State state;
+    tbeam::State state;
     MemoryFields fields(Texts{{"h", "600.5"},
                               {"b", "251.5"},
                               {"hf", "99.5"},
@@ -197,7 +197,7 @@ TEST(TBeamFlangeWidthCaptureValues, RoundsToWholeMillimetresAndKeepsTheSpanToSev
                               {"ass", "34.5"},
                               {"asss", "35.5"}});
     fields.setSelected("Option2", true);
-    tt::computeFlangeWidth(state, fields);
+    tbeam::computeFlangeWidth(state, fields);
 
     EXPECT_EQ(state.prevH, 600);
     EXPECT_EQ(state.prevB, 252);
@@ -238,9 +238,9 @@ class TBeamReinforcement : public testing::TestWithParam<SectionCase> {};
 TEST_P(TBeamReinforcement, ShowsEveryResultOrStopsAtTheFailingStep)
 {
     const SectionCase& c = GetParam();
-    tt::State state;
-    tt::pickConcreteGrade(state, c.concrete);
-    tt::pickSteelGrade(state, c.steel);
+    tbeam::State state;
+    tbeam::pickConcreteGrade(state, c.concrete);
+    tbeam::pickSteelGrade(state, c.steel);
     MemoryFields fields(Texts{{"h", c.h},
                               {"asss", c.asss},
                               {"b", c.b},
@@ -258,7 +258,7 @@ TEST_P(TBeamReinforcement, ShowsEveryResultOrStopsAtTheFailingStep)
                               {"mu1", kU},
                               {"mu2", kU}});
 
-    const std::optional<CalcFault> fault = faultOf([&] { tt::designReinforcement(state, fields); });
+    const std::optional<CalcFault> fault = faultOf([&] { tbeam::designReinforcement(state, fields); });
 
     EXPECT_EQ(fields.text("ml"), c.ml);
     EXPECT_EQ(fields.text("t"), c.t);
@@ -313,9 +313,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, TBeamReinforcement, testing::Values(
 
 TEST(TBeamReinforcementState, KeepsDepthWidthAndMomentFromTheStartEvenWhenClassTwoStops)
 {
-    tt::State state = stateWithOldCapture();
-    tt::pickConcreteGrade(state, C25);
-    tt::pickSteelGrade(state, II);
+    tbeam::State state = stateWithOldCapture();
+    tbeam::pickConcreteGrade(state, C25);
+    tbeam::pickSteelGrade(state, II);
     MemoryFields fields(Texts{{"h", "600"},
                               {"asss", "35"},
                               {"b", ""},
@@ -325,7 +325,7 @@ TEST(TBeamReinforcementState, KeepsDepthWidthAndMomentFromTheStartEvenWhenClassT
                               {"l", "6000"},
                               {"ass", "35"}});
 
-    EXPECT_TRUE(faultOf([&] { tt::designReinforcement(state, fields); }));
+    EXPECT_TRUE(faultOf([&] { tbeam::designReinforcement(state, fields); }));
 
     EXPECT_EQ(state.h0, 565.0);
     EXPECT_EQ(state.flangeWidth, 600.0);
@@ -345,9 +345,9 @@ TEST(TBeamReinforcementState, ClosingCaptureStopsAfterEveryResultIsShown)
     for (const Case& c : {Case{"b", "", 1}, Case{"h", "600.5x", 0}, Case{"l", "", 3}, Case{"m", "300 kN", 4},
                           Case{"ass", "", 5}, Case{"asss", "35 mm", 6}, Case{"hf", "99.5", 7}}) {
         SCOPED_TRACE(c.control);
-        tt::State state = stateWithOldCapture();
-        tt::pickConcreteGrade(state, C20);
-        tt::pickSteelGrade(state, I);
+        tbeam::State state = stateWithOldCapture();
+        tbeam::pickConcreteGrade(state, C20);
+        tbeam::pickSteelGrade(state, I);
         MemoryFields fields(Texts{{"h", "600"},
                                   {"asss", "35"},
                                   {"b", "250"},
@@ -358,7 +358,7 @@ TEST(TBeamReinforcementState, ClosingCaptureStopsAfterEveryResultIsShown)
                                   {"ass", "30"}});
         fields.setText(c.control, c.text);
 
-        const std::optional<CalcFault> fault = faultOf([&] { tt::designReinforcement(state, fields); });
+        const std::optional<CalcFault> fault = faultOf([&] { tbeam::designReinforcement(state, fields); });
 
         EXPECT_EQ(fields.text("t"), kOne);
         EXPECT_EQ(fields.text("mu2"), "0");
@@ -384,7 +384,7 @@ TEST(TBeamReinforcementState, ClosingCaptureStopsAfterEveryResultIsShown)
 TEST(TBeamClearAndRestore, ClearEmptiesInputsResultsAndListsInOrderButNotTheClass)
 {
     MemoryFields fields(Texts{{"t", kOne}});
-    tt::clearData(fields);
+    tbeam::clearData(fields);
     EXPECT_EQ(fields.written(), (std::vector<std::string>{"h", "b", "hf", "bf", "l", "ass", "asss", "m", "a", "rs",
                                                           "mu1", "mu2", "ag", "asg", "C1", "C2", "ml"}));
     for (const std::string& control : fields.written()) {
@@ -396,7 +396,7 @@ TEST(TBeamClearAndRestore, ClearEmptiesInputsResultsAndListsInOrderButNotTheClas
 TEST(TBeamClearAndRestore, AFreshWindowRestoresZerosInItsOwnOrder)
 {
     MemoryFields fields(Texts{{"ml", kU}, {"t", kU}, {"C1", kU}});
-    tt::restorePreviousData(tt::State{}, fields);
+    tbeam::restorePreviousData(tbeam::State{}, fields);
     EXPECT_EQ(fields.written(), (std::vector<std::string>{"h", "b", "hf", "l", "bf", "m", "a", "rs", "asg", "ag", "mu1",
                                                           "mu2", "ass", "asss"}));
     for (const std::string& control : fields.written()) {
@@ -425,15 +425,15 @@ class TBeamRestoreAfterCalculation : public testing::TestWithParam<RestoreCase> 
 TEST_P(TBeamRestoreAfterCalculation, BringsBackTheCapturedInputsAndTheResultsAsShown)
 {
     const RestoreCase& c = GetParam();
-    tt::State state;
-    tt::pickConcreteGrade(state, c.concrete);
-    tt::pickSteelGrade(state, c.steel);
+    tbeam::State state;
+    tbeam::pickConcreteGrade(state, c.concrete);
+    tbeam::pickSteelGrade(state, c.steel);
     MemoryFields fields(Texts{
         {"h", c.h}, {"asss", "35"}, {"b", c.b}, {"hf", c.hf}, {"bf", c.bf}, {"m", c.m}, {"l", c.l}, {"ass", "30"}});
-    tt::designReinforcement(state, fields);
+    tbeam::designReinforcement(state, fields);
     const std::string shownClass = fields.text("t");
-    tt::clearData(fields);
-    tt::restorePreviousData(state, fields);
+    tbeam::clearData(fields);
+    tbeam::restorePreviousData(state, fields);
 
     const char* order[] = {"h", "b", "hf", "l", "bf", "m", "a", "rs", "asg", "ag", "mu1", "mu2", "ass", "asss"};
     for (std::size_t i = 0; i < std::size(order); ++i) {
@@ -464,13 +464,13 @@ INSTANTIATE_TEST_SUITE_P(Examples, TBeamRestoreAfterCalculation, testing::Values
 
 TEST(TBeamClearAndRestore, AFlangeWidthCaptureIsRestoredWithTheWidthItComputed)
 {
-    tt::State state;
+    tbeam::State state;
     MemoryFields fields(
         Texts{{"h", "601.5"}, {"asss", "35"}, {"b", "250"}, {"hf", "100"}, {"l", "6000"}, {"m", "300"}, {"ass", "30"}});
     fields.setSelected("Option1", true);
-    tt::computeFlangeWidth(state, fields);
-    tt::clearData(fields);
-    tt::restorePreviousData(state, fields);
+    tbeam::computeFlangeWidth(state, fields);
+    tbeam::clearData(fields);
+    tbeam::restorePreviousData(state, fields);
 
     EXPECT_EQ(fields.text("h"), "602");
     EXPECT_EQ(fields.text("bf"), "1450");
@@ -482,16 +482,16 @@ TEST(TBeamClearAndRestore, AFlangeWidthCaptureIsRestoredWithTheWidthItComputed)
 
 TEST(TBeamPicks, ListsSetStrengthsAndIgnoreIndexesTheyDoNotHave)
 {
-    tt::State state;
-    tt::pickConcreteGrade(state, C35);
-    tt::pickSteelGrade(state, III);
+    tbeam::State state;
+    tbeam::pickConcreteGrade(state, C35);
+    tbeam::pickSteelGrade(state, III);
     EXPECT_EQ(state.fc, 17.5);
     EXPECT_EQ(state.fy, 360);
 
-    tt::pickConcreteGrade(state, 4);
-    tt::pickConcreteGrade(state, kNone);
-    tt::pickSteelGrade(state, 3);
-    tt::pickSteelGrade(state, kNone);
+    tbeam::pickConcreteGrade(state, 4);
+    tbeam::pickConcreteGrade(state, kNone);
+    tbeam::pickSteelGrade(state, 3);
+    tbeam::pickSteelGrade(state, kNone);
     EXPECT_EQ(state.fc, 17.5);
     EXPECT_EQ(state.fy, 360);
 }

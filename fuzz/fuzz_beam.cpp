@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/lian_wiring.h"
+#include "core/beam_wiring.h"
 #include "core/materials.h"
 #include "fuzz_support.h"
 
@@ -29,12 +29,12 @@ bool startsWith(const std::string& text, std::string_view prefix)
 }
 
 struct BeamWindow {
-    lian::State state;
+    beam::State state;
     RecordingFields fields;
 
     void pick(const std::string& list, int index)
     {
-        pickThrough(lian::kWiring, state, fields, list, index);
+        pickThrough(beam::kWiring, state, fields, list, index);
         require(fields.writes.empty(), "a pick writes no field");
         require(isConcreteStrength(state.fc) && isSteelStrength(state.fy), "strengths come from the tables");
     }
@@ -55,7 +55,7 @@ struct BeamWindow {
     {
         const std::string singly = "单筋计算", doubly = "双筋计算";
         if (action == "one") {
-            const bool ranToEnd = runsToEndOrNamedFault([&] { clickThrough(lian::kWiring, state, fields, "gk1"); });
+            const bool ranToEnd = runsToEndOrNamedFault([&] { clickThrough(beam::kWiring, state, fields, "gk1"); });
             requireWritesInOrder(
                 fields,
                 {{"Label23", "a", "rs", "asg", "Label11", "p"}, {"Label23", "a", "mmax", "ag", "asg", "Label11", "p"}},
@@ -69,7 +69,7 @@ struct BeamWindow {
             }
         } else if (action == "two") {
             const bool ranToEnd =
-                runsToEndOrNamedFault([&] { clickThrough(lian::kWiring, state, fields, "Command1"); });
+                runsToEndOrNamedFault([&] { clickThrough(beam::kWiring, state, fields, "Command1"); });
             requireWritesInOrder(fields,
                                  {{"Label23", "a", "mmax", "ag", "asg", "Label11", "p"},
                                   {"Label23", "a", "asg", "Label11", "ag", "p"},
@@ -96,7 +96,7 @@ struct BeamWindow {
                 }
             }
         } else if (action == "clear") {
-            require(runsToEndOrNamedFault([&] { clickThrough(lian::kWiring, state, fields, "Command3"); }),
+            require(runsToEndOrNamedFault([&] { clickThrough(beam::kWiring, state, fields, "Command3"); }),
                     "clearing cannot fail");
             requireWritesInOrder(fields, {{"h", "b", "ass", "asss", "m", "a", "rs", "mmax", "ag", "asg", "p", "at"}},
                                  true, "clearing empties the twelve boxes in order");

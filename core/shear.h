@@ -11,7 +11,7 @@
 
 #include "fields.h"
 
-namespace zentorra::xzm {
+namespace zentorra::shear {
 
 // Messages and the section-class texts the window shows.
 inline constexpr std::string_view kTooFewCharacters = "位数不足,请重新输入";
@@ -103,4 +103,4 @@ bool failsFlangeHeightCheck(Fields& fields); // hf: not empty
 bool failsBentBarAreaCheck(Fields& fields);  // asb: not empty
 bool failsBentAngleCheck(Fields& fields);    // a: not empty
 
-} // namespace zentorra::xzm
+} // namespace zentorra::shear

@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "lian.h"
+#include "beam.h"
 #include "wiring.h"
 
-namespace zentorra::lian {
+namespace zentorra::beam {
 
 inline constexpr auto kInputs = std::to_array<wiring::Quantity>({
     {"h", "梁高", "h", "mm"},
@@ -86,4 +86,4 @@ inline constexpr wiring::Wiring<State> kWiring{
     .bars = kBars,
 };
 
-} // namespace zentorra::lian
+} // namespace zentorra::beam

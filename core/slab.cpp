@@ -1,10 +1,10 @@
-#include "ban.h"
+#include "slab.h"
 
 #include "materials.h"
 #include "sheet.h"
 #include "units.h"
 
-namespace zentorra::ban {
+namespace zentorra::slab {
 
 namespace {
 constexpr double kStripWidth = 1000.0; // mm: the slab is designed per metre of width
@@ -98,4 +98,4 @@ void designReinforcement(const State& state, Fields& fields)
     reportChecks(fields, outcomes.all());
 }
 
-} // namespace zentorra::ban
+} // namespace zentorra::slab

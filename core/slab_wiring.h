@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "ban.h"
+#include "slab.h"
 #include "wiring.h"
 
-namespace zentorra::ban {
+namespace zentorra::slab {
 
 inline constexpr auto kInputs = std::to_array<wiring::Quantity>({
     {"h", "板的厚度", "h", "mm"},
@@ -49,4 +49,4 @@ inline constexpr wiring::Wiring<State> kWiring{
     .bars = kBars,
 };
 
-} // namespace zentorra::ban
+} // namespace zentorra::slab

@@ -8,16 +8,16 @@
 #include <cstdint>
 #include <string>
 
-#include "core/xzm_wiring.h"
+#include "core/shear_wiring.h"
 #include "fuzz_support.h"
 
 namespace zentorra::fuzz {
 namespace {
 
 struct ShearWindow {
-    xzm::Variables variables;
-    xzm::State& state = variables.state;
-    xzm::SavedInputs& saved = variables.saved; // lives as long as the program, across openings of the window
+    shear::Variables variables;
+    shear::State& state = variables.state;
+    shear::SavedInputs& saved = variables.saved; // lives as long as the program, across openings of the window
     RecordingFields fields;
 
     ShearWindow()
@@ -40,9 +40,9 @@ struct ShearWindow {
         bool ranToEnd = true;
         // Only the load type computes, so only its pick may stop at a fault.
         if (list == "c4")
-            ranToEnd = runsToEndOrNamedFault([&] { pickThrough(xzm::kWiring, variables, fields, list, index); });
+            ranToEnd = runsToEndOrNamedFault([&] { pickThrough(shear::kWiring, variables, fields, list, index); });
         else
-            pickThrough(xzm::kWiring, variables, fields, list, index);
+            pickThrough(shear::kWiring, variables, fields, list, index);
         require(fields.writes.empty() && fields.shownMessages.empty(), "a pick writes nothing");
         if (list == "c4" && ranToEnd && (index == 0 || index == 1))
             require(index == 0 || (state.lambda >= 1.5 && state.lambda <= 3.0), "the shear span is held to 1.5..3");
@@ -53,22 +53,22 @@ struct ShearWindow {
     void act(const std::string& action)
     {
         if (action == "load") {
-            wiring::raise(xzm::kWiring, variables, fields, wiring::Event::Load);
+            wiring::raise(shear::kWiring, variables, fields, wiring::Event::Load);
             require(state.h0 == 0 && state.Vcb == 0 && state.fc == 0 && state.s == 0, "opening resets the values");
         } else if (action == "calc") {
             const std::int16_t spacingBefore = state.s;
-            const bool ranToEnd = runsToEndOrNamedFault([&] { clickThrough(xzm::kWiring, variables, fields, "js1"); });
+            const bool ranToEnd = runsToEndOrNamedFault([&] { clickThrough(shear::kWiring, variables, fields, "js1"); });
             requireWritesInOrder(fields, {{"Label20", "ss"}, {"Label20", "ss", "tr"}}, false,
                                  "the calculation writes its fields in order");
             if (const std::string* section = writtenText(fields, "Label20"))
-                require(*section == xzm::kOrdinaryBeam || *section == xzm::kIntermediateBeam ||
-                            *section == xzm::kThinWebBeam,
+                require(*section == shear::kOrdinaryBeam || *section == shear::kIntermediateBeam ||
+                            *section == shear::kThinWebBeam,
                         "Label20 names a section class", *section);
             for (const auto& message : fields.shownMessages)
-                require(message == xzm::kSectionTooSmall || message == xzm::kNominalStirrups, "a known message",
+                require(message == shear::kSectionTooSmall || message == shear::kNominalStirrups, "a known message",
                         message);
             const bool tooSmall =
-                !fields.shownMessages.empty() && fields.shownMessages.front() == xzm::kSectionTooSmall;
+                !fields.shownMessages.empty() && fields.shownMessages.front() == shear::kSectionTooSmall;
             if (tooSmall)
                 require(writtenControls(fields).size() == 1 && ranToEnd, "a section too small stops after its class");
             else if (ranToEnd)
@@ -84,7 +84,7 @@ struct ShearWindow {
                 require(line.rfind("ho=", 0) == 0 && !containsNonNumberWord(line), "the printed line shows numbers",
                         line);
         } else if (action == "clear") {
-            clickThrough(xzm::kWiring, variables, fields, "Command1");
+            clickThrough(shear::kWiring, variables, fields, "Command1");
             requireWritesInOrder(
                 fields, {{"b", "h", "hf", "ass", "c1", "C2", "C3", "c4", "c5", "v", "tr", "asb", "a", "Label20", "ss"}},
                 true, "clearing empties the fields in order");
@@ -92,7 +92,7 @@ struct ShearWindow {
                 require(text.empty(), "clearing empties", control);
             require(fields.printed().empty(), "clearing erases the printed lines");
         } else if (action == "restore") {
-            require(runsToEndOrNamedFault([&] { clickThrough(xzm::kWiring, variables, fields, "Command2"); }),
+            require(runsToEndOrNamedFault([&] { clickThrough(shear::kWiring, variables, fields, "Command2"); }),
                     "restoring cannot fail");
             requireWritesInOrder(fields, {{"b", "h", "hf", "ass", "c1", "C2", "C3", "c4", "c5", "v", "tr", "asb", "a"}},
                                  true, "restoring writes the fields in order");
@@ -101,15 +101,15 @@ struct ShearWindow {
                     requireNumberText(text, control);
             require(!fields.isSelected("t1"), "restoring clears 矩形梁");
         } else if (action == "print") {
-            clickThrough(xzm::kWiring, variables, fields, "Label11");
+            clickThrough(shear::kWiring, variables, fields, "Label11");
             require(fields.printedLines.size() == 1 && fields.printedLines[0] == SpacedText(state.fyv) + " ",
                     "the click prints fyv");
         } else if (action.rfind("leave-", 0) == 0) {
             const std::string field = action.substr(6);
-            const bool failed = wiring::raise(xzm::kWiring, variables, fields, wiring::Event::LostFocus, field);
+            const bool failed = wiring::raise(shear::kWiring, variables, fields, wiring::Event::LostFocus, field);
             require(fields.shownMessages.size() == (failed ? 1u : 0u), "a failed check shows its message");
             if (failed)
-                require(fields.shownMessages[0] == xzm::kTooFewCharacters, "the check's message");
+                require(fields.shownMessages[0] == shear::kTooFewCharacters, "the check's message");
         } else {
             return;
         }

@@ -3,19 +3,19 @@
 
 #include <cstdint>
 
-#include "core/ban_wiring.h"
+#include "core/slab_wiring.h"
 #include "fuzz_support.h"
 
 namespace zentorra::fuzz {
 namespace {
 
 struct SlabWindow {
-    ban::State state;
+    slab::State state;
     RecordingFields fields;
 
     void pick(const std::string& list, int index)
     {
-        pickThrough(ban::kWiring, state, fields, list, index);
+        pickThrough(slab::kWiring, state, fields, list, index);
         require(fields.writes.empty(), "a pick writes no field");
         require(state.fc == 0.0 || state.fc == 10.0 || state.fc == 12.5 || state.fc == 15.0 || state.fc == 17.5,
                 "fc is a concrete strength of the table");
@@ -26,7 +26,7 @@ struct SlabWindow {
     {
         if (action != "calc")
             return;
-        const bool ranToEnd = runsToEndOrNamedFault([&] { clickThrough(ban::kWiring, state, fields, "计算"); });
+        const bool ranToEnd = runsToEndOrNamedFault([&] { clickThrough(slab::kWiring, state, fields, "计算"); });
         // αs, γs and As are written in this order, each once; a fault leaves the later ones as they were.
         requireWritesInOrder(fields, {{"y", "r", "x"}}, ranToEnd, "the slab writes y, r, x in order");
         for (const auto& [control, text] : fields.writes)

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/lian.h"
+#include "core/beam.h"
 
 namespace zentorra {
 namespace {
@@ -52,10 +52,10 @@ class BeamExamples : public testing::TestWithParam<BeamCase> {};
 TEST_P(BeamExamples, WritesEachResultInOrderOrStopsAtTheFailingStep)
 {
     const BeamCase& c = GetParam();
-    lian::State state;
+    beam::State state;
     state.h0 = kPreviousDepth;
-    lian::pickConcreteGrade(state, c.concrete);
-    lian::pickSteelGrade(state, c.steel);
+    beam::pickConcreteGrade(state, c.concrete);
+    beam::pickSteelGrade(state, c.steel);
     std::map<std::string, std::string, std::less<>> texts{{"h", c.h},       {"b", c.b}, {"ass", c.ass},
                                                           {"asss", c.asss}, {"m", c.m}, {"at", c.at}};
     for (const char* output : kOutputs)
@@ -64,9 +64,9 @@ TEST_P(BeamExamples, WritesEachResultInOrderOrStopsAtTheFailingStep)
 
     const std::optional<CalcFault> fault = runTrapped([&] {
         if (c.loadCase == kCaseOne)
-            lian::designLoadCaseOne(state, fields);
+            beam::designLoadCaseOne(state, fields);
         else
-            lian::designLoadCaseTwo(state, fields);
+            beam::designLoadCaseTwo(state, fields);
     });
 
     std::vector<std::string> expectedOrder;
@@ -205,15 +205,15 @@ TEST(BeamNumberSettings, ACommaUserGetsTheSameResults)
                           {kCaseTwo, "70", "600"}, {kCaseTwo, "350", "600"}, {kCaseTwo, "70", ""}};
     const auto run = [](const Beam& beam, NumberSettings settings) {
         setNumberSettings(settings);
-        lian::State state;
-        lian::pickConcreteGrade(state, C20);
-        lian::pickSteelGrade(state, I);
+        beam::State state;
+        beam::pickConcreteGrade(state, C20);
+        beam::pickSteelGrade(state, I);
         MemoryFields fields(
             {{"h", "500"}, {"b", "250"}, {"ass", "35"}, {"asss", "35"}, {"m", beam.m}, {"at", beam.at}});
         if (beam.loadCase == kCaseOne)
-            lian::designLoadCaseOne(state, fields);
+            beam::designLoadCaseOne(state, fields);
         else
-            lian::designLoadCaseTwo(state, fields);
+            beam::designLoadCaseTwo(state, fields);
         setNumberSettings({});
         std::map<std::string, std::string> shown;
         for (const char* output : kOutputs)
@@ -234,16 +234,16 @@ TEST(BeamNumberSettings, ACommaUserGetsTheSameResults)
 
 TEST(BeamPicks, ListsSetStrengthsAndIgnoreIndexesTheyDoNotHave)
 {
-    lian::State state;
-    lian::pickConcreteGrade(state, C25);
-    lian::pickSteelGrade(state, III);
+    beam::State state;
+    beam::pickConcreteGrade(state, C25);
+    beam::pickSteelGrade(state, III);
     EXPECT_EQ(state.fc, 12.5f);
     EXPECT_EQ(state.fy, 360.0f);
 
-    lian::pickConcreteGrade(state, -1);
-    lian::pickConcreteGrade(state, 4);
-    lian::pickSteelGrade(state, -1);
-    lian::pickSteelGrade(state, 3);
+    beam::pickConcreteGrade(state, -1);
+    beam::pickConcreteGrade(state, 4);
+    beam::pickSteelGrade(state, -1);
+    beam::pickSteelGrade(state, 3);
     EXPECT_EQ(state.fc, 12.5f);
     EXPECT_EQ(state.fy, 360.0f);
 }
@@ -251,7 +251,7 @@ TEST(BeamPicks, ListsSetStrengthsAndIgnoreIndexesTheyDoNotHave)
 TEST(BeamClearing, EmptiesTheTwelveTextBoxesInOrderAndNothingElse)
 {
     MemoryFields fields({{"Label11", "双筋计算"}, {"Label23", kMaxRatioC20I}, {"C1", "C25"}, {"C2", "\u2161"}});
-    lian::clearData(fields);
+    beam::clearData(fields);
     const std::vector<std::string> order{"h", "b", "ass", "asss", "m", "a", "rs", "mmax", "ag", "asg", "p", "at"};
     EXPECT_EQ(fields.written(), order);
     for (const std::string& box : order)

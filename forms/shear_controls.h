@@ -16,7 +16,7 @@
 
 #include "controls.h"
 
-namespace zentorra::ui::xzm {
+namespace zentorra::ui::shear {
 
 inline constexpr Font kSong10{"宋体", 10.5};
 inline constexpr Font kSong9ItalicUnderlined{"宋体", 9, false, true, true};
@@ -158,4 +158,4 @@ inline constexpr WindowDef kWindow{
     .background = Rgb{232, 238, 232},
 };
 
-} // namespace zentorra::ui::xzm
+} // namespace zentorra::ui::shear

@@ -6,7 +6,7 @@
 
 #include "fields.h"
 
-namespace zentorra::ban {
+namespace zentorra::slab {
 
 // The slab window's own variables; they outlive the closing of the window.
 struct State {
@@ -22,4 +22,4 @@ void pickSteelGrade(State& state, int listIndex);    // C2 Click
 // value as displayed. Raises a fault at the failing step; what was written before stays.
 void designReinforcement(const State& state, Fields& fields);
 
-} // namespace zentorra::ban
+} // namespace zentorra::slab

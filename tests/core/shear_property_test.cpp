@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/fields.h"
-#include "core/xzm.h"
+#include "core/shear.h"
 #include "property_support.h"
 
 namespace zentorra {
@@ -36,7 +36,7 @@ struct ShearByHand {
     }
 
     // h0 and Vcb of a load-type pick: nothing when it faults.
-    std::optional<std::pair<double, double>> loadType(const xzm::State& state, int item)
+    std::optional<std::pair<double, double>> loadType(const shear::State& state, int item)
     {
         const double h0 = s(leading("h") - leading("ass"));
         const double b = leading("b"), bentArea = leading("asb"), angle = leading("a");
@@ -65,7 +65,7 @@ struct Outcome {
 };
 
 // "计算" worked by hand, as far as the spacing shown in ss.
-Outcome designByHand(const xzm::State& state, const MemoryFields& fields)
+Outcome designByHand(const shear::State& state, const MemoryFields& fields)
 {
     ShearByHand hand{{}, fields};
     Sheet& s = hand.s;
@@ -75,7 +75,7 @@ Outcome designByHand(const xzm::State& state, const MemoryFields& fields)
     const double ratioOfWeb = s((h0 - hf) / hand.leading("b")); // hwb
     if (s.failed)
         return {kPrevious, kPrevious, {}, true};
-    o.section = ratioOfWeb <= 4 ? xzm::kOrdinaryBeam : ratioOfWeb < 6 ? xzm::kIntermediateBeam : xzm::kThinWebBeam;
+    o.section = ratioOfWeb <= 4 ? shear::kOrdinaryBeam : ratioOfWeb < 6 ? shear::kIntermediateBeam : shear::kThinWebBeam;
     o.spacing = kPrevious;
 
     const double v = hand.strict("v"), b = hand.strict("b");
@@ -92,7 +92,7 @@ Outcome designByHand(const xzm::State& state, const MemoryFields& fields)
         return o;
     }
     if (tooSmall) {
-        o.messages.emplace_back(xzm::kSectionTooSmall);
+        o.messages.emplace_back(shear::kSectionTooSmall);
         return o;
     }
     std::int16_t spacing = state.s;
@@ -101,7 +101,7 @@ Outcome designByHand(const xzm::State& state, const MemoryFields& fields)
         const double exact = s(s(s(s(state.fyv * 1.25) * state.Asv) * h0) / shearOnStirrups);
         spacing = static_cast<std::int16_t>(s.read([&] { return RoundInt16(exact); }));
     } else {
-        o.messages.emplace_back(xzm::kNominalStirrups);
+        o.messages.emplace_back(shear::kNominalStirrups);
     }
     if (s.failed) {
         o.faults = true;
@@ -132,8 +132,8 @@ TEST_P(ShearProperties, LoadTypeAndCalculationFollowTheirFormulas)
     property::TextMaker make(20240616);
     std::map<std::string, int> outcomes;
     for (int i = 0; i < 3000; ++i) {
-        xzm::State state;
-        xzm::SavedInputs saved;
+        shear::State state;
+        shear::SavedInputs saved;
         MemoryFields fields({{"b", make.quantity(100, 400)},
                              {"h", make.quantity(200, 1500)},
                              {"hf", make.quantity(0, 150)},
@@ -145,12 +145,12 @@ TEST_P(ShearProperties, LoadTypeAndCalculationFollowTheirFormulas)
                              {"c1", "C20"},
                              {"Label20", kPrevious},
                              {"ss", kPrevious}});
-        xzm::load(state, fields);
+        shear::load(state, fields);
         fields.setText("Label20", kPrevious);
-        xzm::pickConcreteGrade(state, make.pick(4));
-        xzm::pickBentBarGrade(state, make.pick(3));
-        xzm::pickStirrupGrade(state, make.pick(3));
-        xzm::pickStirrupDiameter(state, make.pick(3));
+        shear::pickConcreteGrade(state, make.pick(4));
+        shear::pickBentBarGrade(state, make.pick(3));
+        shear::pickStirrupGrade(state, make.pick(3));
+        shear::pickStirrupDiameter(state, make.pick(3));
         state.s = static_cast<std::int16_t>(make.between(0, 300)); // the spacing of an earlier calculation
 
         const int item = make.between(0, 1);
@@ -165,7 +165,7 @@ TEST_P(ShearProperties, LoadTypeAndCalculationFollowTheirFormulas)
 
         ShearByHand pickByHand{{}, fields};
         const auto stored = pickByHand.loadType(state, item);
-        const bool pickFaults = runTrapped([&] { xzm::pickLoadType(state, item, fields); }).has_value();
+        const bool pickFaults = runTrapped([&] { shear::pickLoadType(state, item, fields); }).has_value();
         ASSERT_EQ(pickFaults, !stored.has_value()) << inputs;
         if (pickFaults)
             continue;
@@ -175,7 +175,7 @@ TEST_P(ShearProperties, LoadTypeAndCalculationFollowTheirFormulas)
 
         const Outcome expected = designByHand(state, fields);
         const std::int16_t spacingBefore = state.s;
-        const bool faults = runTrapped([&] { xzm::designStirrups(state, saved, fields); }).has_value();
+        const bool faults = runTrapped([&] { shear::designStirrups(state, saved, fields); }).has_value();
         ASSERT_EQ(fields.text("Label20"), expected.section) << inputs;
         ASSERT_EQ(fields.text("ss"), expected.spacing) << inputs;
         ASSERT_EQ(fields.messages(), expected.messages) << inputs;
@@ -189,8 +189,8 @@ TEST_P(ShearProperties, LoadTypeAndCalculationFollowTheirFormulas)
 
         // Saved field by field: a finished calculation saved them all, and 恢复原数据 writes them back.
         const MemoryFields typed = fields;
-        xzm::clearInputs(fields);
-        xzm::restoreInputs(saved, fields);
+        shear::clearInputs(fields);
+        shear::restoreInputs(saved, fields);
         for (const char* input : {"b", "h", "hf", "ass", "asb"})
             ASSERT_EQ(fields.text(input), IntText(StrictInt16(typed.text(input)))) << input << " with " << inputs;
         ASSERT_EQ(fields.text("v"), RealText(StrictReal(typed.text("v")))) << inputs;
@@ -200,7 +200,7 @@ TEST_P(ShearProperties, LoadTypeAndCalculationFollowTheirFormulas)
         ASSERT_FALSE(fields.isSelected("t1")) << inputs;
     }
     // Every outcome must be common, or its law was hardly tested.
-    for (const char* outcome : {"fault", "spacing", xzm::kNominalStirrups.data(), xzm::kSectionTooSmall.data()})
+    for (const char* outcome : {"fault", "spacing", shear::kNominalStirrups.data(), shear::kSectionTooSmall.data()})
         EXPECT_GT(outcomes[outcome], 100) << outcome;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/fields.h"
-#include "core/lian.h"
+#include "core/beam.h"
 #include "property_support.h"
 
 namespace zentorra {
@@ -29,7 +29,7 @@ struct Worked {
 // A hand calculation on a copy of the window's fields, so that read-backs see what it wrote.
 class BeamByHand {
 public:
-    BeamByHand(const lian::State& state, MemoryFields fields)
+    BeamByHand(const beam::State& state, MemoryFields fields)
         : fc_(static_cast<double>(state.fc)), fy_(static_cast<double>(state.fy)), fields_(std::move(fields))
     {
     }
@@ -189,9 +189,9 @@ protected:
         property::TextMaker make(seed);
         std::map<std::string, int> captions;
         for (int i = 0; i < 3000; ++i) {
-            lian::State state;
-            lian::pickConcreteGrade(state, make.pick(4));
-            lian::pickSteelGrade(state, make.pick(3));
+            beam::State state;
+            beam::pickConcreteGrade(state, make.pick(4));
+            beam::pickSteelGrade(state, make.pick(3));
             MemoryFields fields({{"h", make.quantity(200, 900)},
                                  {"b", make.quantity(150, 400)},
                                  {"ass", make.quantity(20, 60)},
@@ -205,7 +205,7 @@ protected:
 
             const bool faults =
                 runTrapped([&] {
-                    loadCaseTwo ? lian::designLoadCaseTwo(state, fields) : lian::designLoadCaseOne(state, fields);
+                    loadCaseTwo ? beam::designLoadCaseTwo(state, fields) : beam::designLoadCaseOne(state, fields);
                 }).has_value();
 
             std::string inputs;

@@ -12,7 +12,7 @@
 
 #include "controls.h"
 
-namespace zentorra::ui::ban {
+namespace zentorra::ui::slab {
 
 inline constexpr Font kSong12{"宋体", 12};
 inline constexpr Font kSong10{"宋体", 10.5};
@@ -131,4 +131,4 @@ inline constexpr WindowDef kWindow{
     .background = Rgb{224, 236, 246},
 };
 
-} // namespace zentorra::ui::ban
+} // namespace zentorra::ui::slab

@@ -5,9 +5,9 @@
 #include <array>
 
 #include "wiring.h"
-#include "xzm.h"
+#include "shear.h"
 
-namespace zentorra::xzm {
+namespace zentorra::shear {
 
 // What the window object keeps: the working values and the inputs of the last calculation.
 struct Variables {
@@ -100,4 +100,4 @@ inline constexpr wiring::Wiring<Variables> kWiring{
     .bars = kBars,
 };
 
-} // namespace zentorra::xzm
+} // namespace zentorra::shear

@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "tt.h"
+#include "tbeam.h"
 #include "wiring.h"
 
-namespace zentorra::tt {
+namespace zentorra::tbeam {
 
 inline constexpr auto kInputs = std::to_array<wiring::Quantity>({
     {"h", "梁高度", "h", "mm"},
@@ -88,4 +88,4 @@ inline constexpr wiring::Wiring<State> kWiring{
     .bars = kBars,
 };
 
-} // namespace zentorra::tt
+} // namespace zentorra::tbeam

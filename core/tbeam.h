@@ -7,7 +7,7 @@
 
 #include "fields.h"
 
-namespace zentorra::tt {
+namespace zentorra::tbeam {
 
 // The T-beam window's own variables; they outlive the closing of the window.
 struct State {
@@ -56,4 +56,4 @@ void clearData(Fields& fields);
 // "上组数据": writes the captured inputs and the kept results back into their fields.
 void restorePreviousData(const State& state, Fields& fields);
 
-} // namespace zentorra::tt
+} // namespace zentorra::tbeam

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/xzm.h"
+#include "core/shear.h"
 
 namespace zentorra {
 namespace {
@@ -18,7 +18,7 @@ constexpr int kNone = -1; // list never picked
 constexpr int C20 = 0, C30 = 2, C35 = 3;
 constexpr int I = 0, II = 1, III = 2;
 constexpr int Phi6 = 0, Phi8 = 1, Phi10 = 2;
-constexpr int Distributed = xzm::kDistributedLoad, Concentrated = xzm::kConcentratedForce;
+constexpr int Distributed = shear::kDistributedLoad, Concentrated = shear::kConcentratedForce;
 const char* const kUnwritten = "(previous)"; // the field keeps the text it had before
 
 using Texts = std::map<std::string, std::string, std::less<>>;
@@ -41,30 +41,30 @@ template <class F> std::optional<CalcFault> faultOf(F&& call)
 
 TEST(ShearPicks, ListsSetStrengthsAndStirrupAreaAndIgnoreIndexesTheyDoNotHave)
 {
-    xzm::State state;
-    xzm::pickConcreteGrade(state, C30);
+    shear::State state;
+    shear::pickConcreteGrade(state, C30);
     EXPECT_EQ(state.ft, 1.5);
     EXPECT_EQ(state.fc, 15.0);
-    xzm::pickConcreteGrade(state, C35);
+    shear::pickConcreteGrade(state, C35);
     EXPECT_EQ(state.ft, 1.65);
     EXPECT_EQ(state.fc, 17.5);
 
-    xzm::pickBentBarGrade(state, III);
-    xzm::pickStirrupGrade(state, II);
+    shear::pickBentBarGrade(state, III);
+    shear::pickStirrupGrade(state, II);
     EXPECT_EQ(state.fyb, 360);
     EXPECT_EQ(state.fyv, 310);
 
     for (const auto& [index, area] : {std::pair{Phi6, 57}, {Phi10, 157}, {Phi8, 101}}) {
-        xzm::pickStirrupDiameter(state, index);
+        shear::pickStirrupDiameter(state, index);
         EXPECT_EQ(state.Asv, area) << index;
     }
 
     for (const int index : {kNone, 4})
-        xzm::pickConcreteGrade(state, index);
+        shear::pickConcreteGrade(state, index);
     for (const int index : {kNone, 3}) {
-        xzm::pickBentBarGrade(state, index);
-        xzm::pickStirrupGrade(state, index);
-        xzm::pickStirrupDiameter(state, index);
+        shear::pickBentBarGrade(state, index);
+        shear::pickStirrupGrade(state, index);
+        shear::pickStirrupDiameter(state, index);
     }
     EXPECT_EQ(state.fc, 17.5);
     EXPECT_EQ(state.fyb, 360);
@@ -74,10 +74,10 @@ TEST(ShearPicks, ListsSetStrengthsAndStirrupAreaAndIgnoreIndexesTheyDoNotHave)
 
 TEST(ShearOpening, SetsEveryWorkingValueBackToZeroAndEmptiesTheSectionClass)
 {
-    xzm::State state{
+    shear::State state{
         .ft = 1.1, .fc = 10, .fyb = 310, .fyv = 210, .Asv = 101, .h0 = 465, .lambda = 2, .Vcb = 89512.5, .s = 204};
-    MemoryFields fields({{"Label20", std::string(xzm::kOrdinaryBeam)}});
-    xzm::load(state, fields);
+    MemoryFields fields({{"Label20", std::string(shear::kOrdinaryBeam)}});
+    shear::load(state, fields);
     EXPECT_EQ(state.ft, 0);
     EXPECT_EQ(state.fc, 0);
     EXPECT_EQ(state.fyb, 0);
@@ -110,16 +110,16 @@ class LoadTypePick : public testing::TestWithParam<LoadCase> {};
 TEST_P(LoadTypePick, ComputesEffectiveDepthThenTheShearOfConcreteAndBentBars)
 {
     const LoadCase& c = GetParam();
-    xzm::State state;
+    shear::State state;
     state.lambda = kLambdaBefore;
-    xzm::pickConcreteGrade(state, c.concrete);
-    xzm::pickBentBarGrade(state, c.bentBars);
+    shear::pickConcreteGrade(state, c.concrete);
+    shear::pickBentBarGrade(state, c.bentBars);
     Texts typed{{"b", "250"}, {"h", "500"}, {"ass", "35"}};
     for (const auto& [control, text] : c.typed)
         typed[control] = text;
     const MemoryFields fields = windowWith(typed);
 
-    xzm::pickLoadType(state, c.loadType, fields);
+    shear::pickLoadType(state, c.loadType, fields);
 
     EXPECT_EQ(state.h0, 465);
     EXPECT_EQ(state.lambda, c.lambda);
@@ -156,10 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoadTypePick, ARightAngleGivesASineJustBelowOneFromTheShortenedPi)
 {
-    xzm::State state;
-    xzm::pickBentBarGrade(state, I);
+    shear::State state;
+    shear::pickBentBarGrade(state, I);
     const MemoryFields fields = windowWith({{"b", "250"}, {"h", "500"}, {"ass", "35"}, {"asb", "100"}, {"a", "90"}});
-    xzm::pickLoadType(state, Distributed, fields);
+    shear::pickLoadType(state, Distributed, fields);
     // 210 × 0.8 × 100 × 0.99999999999912
     EXPECT_LT(state.Vcb, 16800.0);
     EXPECT_NEAR(state.Vcb, 16800.0 * 0.99999999999912, 1e-8);
@@ -167,11 +167,11 @@ TEST(LoadTypePick, ARightAngleGivesASineJustBelowOneFromTheShortenedPi)
 
 TEST(LoadTypePick, StoresTheEffectiveDepthBeforeAFaultAndIgnoresNoPick)
 {
-    xzm::State state;
-    xzm::pickConcreteGrade(state, C20);
+    shear::State state;
+    shear::pickConcreteGrade(state, C20);
     state.Vcb = 1234;
     const MemoryFields absurd = windowWith({{"b", "1e308"}, {"h", "500"}, {"ass", "35"}, {"tr", "2"}});
-    const auto fault = faultOf([&] { xzm::pickLoadType(state, Concentrated, absurd); });
+    const auto fault = faultOf([&] { shear::pickLoadType(state, Concentrated, absurd); });
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->kind(), FaultKind::Overflow);
     EXPECT_EQ(state.h0, 465);
@@ -179,7 +179,7 @@ TEST(LoadTypePick, StoresTheEffectiveDepthBeforeAFaultAndIgnoresNoPick)
     EXPECT_EQ(state.Vcb, 1234);
 
     const MemoryFields other = windowWith({{"b", "100"}, {"h", "300"}, {"ass", "30"}});
-    xzm::pickLoadType(state, kNone, other);
+    shear::pickLoadType(state, kNone, other);
     EXPECT_EQ(state.h0, 465);
     EXPECT_EQ(state.Vcb, 1234);
 }
@@ -188,12 +188,12 @@ TEST(LoadTypePick, StoresTheEffectiveDepthBeforeAFaultAndIgnoresNoPick)
 // "计算": class, size check, spacing and the saved inputs.
 
 // Saved inputs as an earlier calculation left them; every value differs from what these tests type.
-const xzm::SavedInputs kEarlier{1, 2, 3, 4, "old", "old", "old", "old", "old", 5, 6, 7, 8};
+const shear::SavedInputs kEarlier{1, 2, 3, 4, "old", "old", "old", "old", "old", 5, 6, 7, 8};
 
 // Which fields of `saved` no longer hold the earlier values, in the order they are saved.
-std::vector<bool> changedFields(const xzm::SavedInputs& saved)
+std::vector<bool> changedFields(const shear::SavedInputs& saved)
 {
-    const xzm::SavedInputs& e = kEarlier;
+    const shear::SavedInputs& e = kEarlier;
     return {saved.b != e.b,   saved.h != e.h,     saved.hf != e.hf, saved.ass != e.ass, saved.c1 != e.c1,
             saved.C2 != e.C2, saved.C3 != e.C3,   saved.c4 != e.c4, saved.c5 != e.c5,   saved.v != e.v,
             saved.tr != e.tr, saved.asb != e.asb, saved.a != e.a};
@@ -234,7 +234,7 @@ class StirrupDesign : public testing::TestWithParam<DesignCase> {};
 TEST_P(StirrupDesign, ClassifiesChecksDesignsAndSavesStepByStep)
 {
     const DesignCase& c = GetParam();
-    xzm::State state{.ft = 1.1,
+    shear::State state{.ft = 1.1,
                      .fc = c.fc,
                      .fyb = 0,
                      .fyv = 210,
@@ -248,9 +248,9 @@ TEST_P(StirrupDesign, ClassifiesChecksDesignsAndSavesStepByStep)
     for (const auto& [control, text] : c.typed)
         typed[control] = text;
     MemoryFields fields = windowWith(typed);
-    xzm::SavedInputs saved = kEarlier;
+    shear::SavedInputs saved = kEarlier;
 
-    const auto fault = faultOf([&] { xzm::designStirrups(state, saved, fields); });
+    const auto fault = faultOf([&] { shear::designStirrups(state, saved, fields); });
 
     EXPECT_EQ(fields.text("Label20"), c.sectionClass);
     EXPECT_EQ(fields.printed(), c.printed);
@@ -270,11 +270,11 @@ std::string caseName(const testing::TestParamInfo<DesignCase>& info)
     return info.param.what;
 }
 
-const std::string kOrdinary(xzm::kOrdinaryBeam);
-const std::string kIntermediate(xzm::kIntermediateBeam);
-const std::string kThinWeb(xzm::kThinWebBeam);
-const std::string kTooSmall(xzm::kSectionTooSmall);
-const std::string kNominal(xzm::kNominalStirrups);
+const std::string kOrdinary(shear::kOrdinaryBeam);
+const std::string kIntermediate(shear::kIntermediateBeam);
+const std::string kThinWeb(shear::kThinWebBeam);
+const std::string kTooSmall(shear::kSectionTooSmall);
+const std::string kNominal(shear::kNominalStirrups);
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, StirrupDesign,
@@ -492,7 +492,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StirrupDesign, SavesEveryInputAndFillsAnEmptyShearSpanWithOnePointFive)
 {
-    xzm::State state{.ft = 1.1, .fc = 10, .fyb = 310, .fyv = 210, .Asv = 101, .h0 = 465, .Vcb = 89512.5};
+    shear::State state{.ft = 1.1, .fc = 10, .fyb = 310, .fyv = 210, .Asv = 101, .h0 = 465, .Vcb = 89512.5};
     MemoryFields fields = windowWith({{"b", "250.5"},
                                       {"h", "500"},
                                       {"hf", "0"},
@@ -506,8 +506,8 @@ TEST(StirrupDesign, SavesEveryInputAndFillsAnEmptyShearSpanWithOnePointFive)
                                       {"C3", "  I"},
                                       {"c4", "   是"},
                                       {"c5", "φ8"}});
-    xzm::SavedInputs saved;
-    xzm::designStirrups(state, saved, fields);
+    shear::SavedInputs saved;
+    shear::designStirrups(state, saved, fields);
 
     EXPECT_EQ(fields.text("tr"), "1.5");
     EXPECT_EQ(saved.b, 250); // halves to even
@@ -527,11 +527,11 @@ TEST(StirrupDesign, SavesEveryInputAndFillsAnEmptyShearSpanWithOnePointFive)
 
 TEST(StirrupDesign, AnEmptyShearSpanIsFilledEvenWhenALaterFieldFails)
 {
-    xzm::State state{.ft = 1.1, .fc = 10, .fyv = 210, .Asv = 101, .h0 = 465, .Vcb = 89512.5};
+    shear::State state{.ft = 1.1, .fc = 10, .fyv = 210, .Asv = 101, .h0 = 465, .Vcb = 89512.5};
     MemoryFields fields =
         windowWith({{"b", "250"}, {"h", "500"}, {"hf", "0"}, {"ass", "35"}, {"v", "150"}, {"tr", ""}, {"asb", ""}});
-    xzm::SavedInputs saved = kEarlier;
-    const auto fault = faultOf([&] { xzm::designStirrups(state, saved, fields); });
+    shear::SavedInputs saved = kEarlier;
+    const auto fault = faultOf([&] { shear::designStirrups(state, saved, fields); });
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->control(), "asb");
     EXPECT_EQ(fields.text("tr"), "1.5");
@@ -541,21 +541,21 @@ TEST(StirrupDesign, AnEmptyShearSpanIsFilledEvenWhenALaterFieldFails)
 
 TEST(StirrupDesign, PicksThenCalculationUseTheLoadTypeOfItsMomentWithTheWidthOfNow)
 {
-    xzm::State state;
-    xzm::pickConcreteGrade(state, C20);
-    xzm::pickStirrupGrade(state, I);
-    xzm::pickStirrupDiameter(state, Phi8);
+    shear::State state;
+    shear::pickConcreteGrade(state, C20);
+    shear::pickStirrupGrade(state, I);
+    shear::pickStirrupDiameter(state, Phi8);
     MemoryFields fields = windowWith({{"b", "250"}, {"h", "500"}, {"hf", "0"}, {"ass", "35"}, {"v", "150"}});
-    xzm::pickLoadType(state, Distributed, fields);
-    xzm::SavedInputs saved;
-    xzm::designStirrups(state, saved, fields);
+    shear::pickLoadType(state, Distributed, fields);
+    shear::SavedInputs saved;
+    shear::designStirrups(state, saved, fields);
     EXPECT_EQ(fields.text("ss"), "204");
 
     // A new height and width without a new load-type pick: h0 and Vcb stay those of 465 mm.
     fields.setText("h", "800");
     fields.setText("b", "200");
     fields.setText("v", "160");
-    xzm::designStirrups(state, saved, fields);
+    shear::designStirrups(state, saved, fields);
     EXPECT_EQ(fields.printed().back(), kWorkedLine);
     // 210 × 1.25 × 101 × 465 / (160000 − 89512.5) = 174.9
     EXPECT_EQ(fields.text("ss"), "175");
@@ -580,7 +580,7 @@ TEST(ShearClear, EmptiesInputsListsAndResultsAndErasesThePrintedLines)
                                       {"Label20", "属于一般梁计算"},
                                       {"ss", "204"}});
     fields.printLine(" 210 ");
-    xzm::clearInputs(fields);
+    shear::clearInputs(fields);
     for (const char* control :
          {"b", "h", "hf", "ass", "c1", "C2", "C3", "c4", "c5", "v", "tr", "asb", "a", "Label20", "ss"})
         EXPECT_EQ(fields.text(control), "") << control;
@@ -588,7 +588,7 @@ TEST(ShearClear, EmptiesInputsListsAndResultsAndErasesThePrintedLines)
 }
 
 struct RestoreCase {
-    xzm::SavedInputs saved;
+    shear::SavedInputs saved;
     Texts shown;
 };
 
@@ -599,7 +599,7 @@ TEST_P(ShearRestore, WritesTheSavedInputsBackAndClearsTheRectangularOption)
     const RestoreCase& c = GetParam();
     MemoryFields fields = windowWith({{"b", "9"}, {"c1", "C35"}, {"tr", "3"}});
     fields.setSelected("t1", true);
-    xzm::restoreInputs(c.saved, fields);
+    shear::restoreInputs(c.saved, fields);
     for (const auto& [control, text] : c.shown)
         EXPECT_EQ(fields.text(control), text) << control;
     EXPECT_FALSE(fields.isSelected("t1"));
@@ -640,11 +640,11 @@ INSTANTIATE_TEST_SUITE_P(SavedOrNot, ShearRestore,
 
 TEST(ShearPrint, TheStirrupLabelPrintsItsStrengthOneLineEach)
 {
-    xzm::State state;
+    shear::State state;
     MemoryFields fields;
-    xzm::printStirrupStrength(state, fields);
-    xzm::pickStirrupGrade(state, I);
-    xzm::printStirrupStrength(state, fields);
+    shear::printStirrupStrength(state, fields);
+    shear::pickStirrupGrade(state, I);
+    shear::printStirrupStrength(state, fields);
     EXPECT_EQ(fields.printed(), (std::vector<std::string>{" 0 ", " 210 "}));
 }
 
@@ -663,15 +663,15 @@ class LeavingAField : public testing::TestWithParam<LeaveCase> {};
 TEST_P(LeavingAField, TestsTheLengthInCharactersOnly)
 {
     const LeaveCase& c = GetParam();
-    const std::map<std::string, std::function<bool(Fields&)>> checks{{"h", xzm::failsHeightCheck},
-                                                                     {"hf", xzm::failsFlangeHeightCheck},
-                                                                     {"asb", xzm::failsBentBarAreaCheck},
-                                                                     {"a", xzm::failsBentAngleCheck}};
+    const std::map<std::string, std::function<bool(Fields&)>> checks{{"h", shear::failsHeightCheck},
+                                                                     {"hf", shear::failsFlangeHeightCheck},
+                                                                     {"asb", shear::failsBentBarAreaCheck},
+                                                                     {"a", shear::failsBentAngleCheck}};
     MemoryFields fields(Texts{{c.field, c.text}});
     EXPECT_EQ(checks.at(c.field)(fields), c.fails);
     EXPECT_EQ(fields.text(c.field), c.textAfter);
     EXPECT_EQ(fields.messages(),
-              c.fails ? std::vector<std::string>{std::string(xzm::kTooFewCharacters)} : std::vector<std::string>{});
+              c.fails ? std::vector<std::string>{std::string(shear::kTooFewCharacters)} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, LeavingAField,

@@ -1,4 +1,4 @@
-#include "xzm.h"
+#include "shear.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "sheet.h"
 #include "units.h"
 
-namespace zentorra::xzm {
+namespace zentorra::shear {
 
 namespace {
 
@@ -350,4 +350,4 @@ bool failsBentAngleCheck(Fields& fields)
     return failsLengthCheck(fields, "a", 1);
 }
 
-} // namespace zentorra::xzm
+} // namespace zentorra::shear

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/fields.h"
-#include "core/tt.h"
+#include "core/tbeam.h"
 #include "property_support.h"
 
 namespace zentorra {
@@ -30,7 +30,7 @@ struct Worked {
 
 class TBeamByHand {
 public:
-    TBeamByHand(const tt::State& state, MemoryFields fields)
+    TBeamByHand(const tbeam::State& state, MemoryFields fields)
         : fc_(state.fc), fy_(static_cast<double>(state.fy)), fields_(std::move(fields))
     {
     }
@@ -184,7 +184,7 @@ protected:
         return fields;
     }
 
-    static std::string described(const MemoryFields& fields, const tt::State& state)
+    static std::string described(const MemoryFields& fields, const tbeam::State& state)
     {
         std::string text;
         for (const char* input : {"h", "b", "hf", "bf", "l", "ass", "asss", "m"})
@@ -212,11 +212,11 @@ TEST_P(TBeamProperties, FlangeWidthIsTheSmallerRuleOfTheTypedSection)
 {
     property::TextMaker make(20240614);
     for (int i = 0; i < 3000; ++i) {
-        tt::State state;
+        tbeam::State state;
         MemoryFields fields = randomWindow(make);
         fields.setText("bf", kPrevious);
         const Worked expected = TBeamByHand(state, fields).flangeWidth();
-        const bool faults = runTrapped([&] { tt::computeFlangeWidth(state, fields); }).has_value();
+        const bool faults = runTrapped([&] { tbeam::computeFlangeWidth(state, fields); }).has_value();
         const std::string inputs = described(fields, state);
         ASSERT_EQ(faults, expected.faults) << inputs;
         expectShown(fields, expected, inputs);
@@ -229,12 +229,12 @@ TEST_P(TBeamProperties, ReinforcementShowsTheFormulasOfTheDisplayedValues)
     property::TextMaker make(20240615);
     std::map<std::string, int> classes;
     for (int i = 0; i < 3000; ++i) {
-        tt::State state;
-        tt::pickConcreteGrade(state, make.pick(4));
-        tt::pickSteelGrade(state, make.pick(3));
+        tbeam::State state;
+        tbeam::pickConcreteGrade(state, make.pick(4));
+        tbeam::pickSteelGrade(state, make.pick(3));
         MemoryFields fields = randomWindow(make);
         const Worked expected = TBeamByHand(state, fields).reinforcement();
-        const bool faults = runTrapped([&] { tt::designReinforcement(state, fields); }).has_value();
+        const bool faults = runTrapped([&] { tbeam::designReinforcement(state, fields); }).has_value();
         const std::string inputs = described(fields, state);
         ASSERT_EQ(faults, expected.faults) << inputs;
         expectShown(fields, expected, inputs);
@@ -244,8 +244,8 @@ TEST_P(TBeamProperties, ReinforcementShowsTheFormulasOfTheDisplayedValues)
             continue;
         // 上组数据 brings back the inputs as the closing step captured them.
         const MemoryFields typed = fields;
-        tt::clearData(fields);
-        tt::restorePreviousData(state, fields);
+        tbeam::clearData(fields);
+        tbeam::restorePreviousData(state, fields);
         for (const char* input : {"h", "b", "hf", "ass", "asss"})
             ASSERT_EQ(fields.text(input), IntText(StrictInt16(typed.text(input)))) << input << " with " << inputs;
         ASSERT_EQ(fields.text("l"), SingleText(StrictSingle(typed.text("l")))) << inputs;
