@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "slab_controls.h"
 #include "cli/batch.h"
-#include "core/slab.h"
 #include "core/fields.h"
+#include "core/slab.h"
+#include "forms/slab_controls.h"
 
 namespace zentorra::batch {
 

@@ -21,11 +21,11 @@
 #include <string_view>
 #include <vector>
 
-#include "slab_controls.h"
 #include "core/shear.h"
-#include "beam_controls.h"
-#include "tbeam_controls.h"
-#include "shear_controls.h"
+#include "forms/beam_controls.h"
+#include "forms/shear_controls.h"
+#include "forms/slab_controls.h"
+#include "forms/tbeam_controls.h"
 
 namespace {
 
@@ -238,7 +238,10 @@ struct Slab {
     static constexpr std::string_view header = "h,a,m,C1,C2";
     static constexpr std::string_view outputs = "y,r,x";
     static constexpr std::size_t kCells = 5;
-    static std::vector<std::string_view> opening() { return openingTexts(zentorra::ui::slab::kWindow, {"y", "r", "x"}); }
+    static std::vector<std::string_view> opening()
+    {
+        return openingTexts(zentorra::ui::slab::kWindow, {"y", "r", "x"});
+    }
     static void run(const std::string_view* c, Row& row)
     {
         const int c1 = gradeIndex(c[3], CONCRETE);

@@ -1,4 +1,4 @@
-#include "batch.h"
+#include "cli/batch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,12 +19,12 @@
 #define ZENTORRA_BATCH_THREADS 1
 #endif
 
+#include "cli/io.h"
+#include "cli/sheets.h"
 #include "core/about.h"
 #include "core/calc_fault.h"
 #include "core/numeric.h"
 #include "files/atomic_file.h"
-#include "io.h"
-#include "sheets.h"
 #include "table/calc_column.h"
 #include "table/columns.h"
 #include "table/encoding.h"

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "batch.h"
-#include "io.h"
-#include "sheets.h"
+#include "cli/batch.h"
+#include "cli/io.h"
+#include "cli/sheets.h"
 #include "table/platform.h"
 #ifdef ZENTORRA_PDF_BOOKS
 #include <QGuiApplication>

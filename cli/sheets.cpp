@@ -1,4 +1,4 @@
-#include "sheets.h"
+#include "cli/sheets.h"
 
 #include <cctype>
 #include <cstdio>

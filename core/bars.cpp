@@ -1,9 +1,9 @@
-#include "bars.h"
+#include "core/bars.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "numeric.h"
+#include "core/numeric.h"
 
 namespace zentorra {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "checks.h"
+#include "core/checks.h"
 
 namespace zentorra {
 

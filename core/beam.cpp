@@ -1,11 +1,11 @@
-#include "beam.h"
+#include "core/beam.h"
 
 #include <array>
 #include <string>
 
-#include "materials.h"
-#include "sheet.h"
-#include "units.h"
+#include "core/materials.h"
+#include "core/sheet.h"
+#include "core/units.h"
 
 namespace zentorra::beam {
 

@@ -3,7 +3,7 @@
 // Rectangular beam: flexural steel of a rectangular section for a design moment, with the
 // compression steel still to be found (load case one) or given (load case two).
 
-#include "fields.h"
+#include "core/fields.h"
 
 namespace zentorra::beam {
 

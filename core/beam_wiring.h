@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "beam.h"
-#include "wiring.h"
+#include "core/beam.h"
+#include "core/wiring.h"
 
 namespace zentorra::beam {
 

@@ -1,4 +1,4 @@
-#include "calc_fault.h"
+#include "core/calc_fault.h"
 
 #include <cstdio>
 #include <cstdlib>

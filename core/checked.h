@@ -10,8 +10,8 @@
 #include <compare>
 #include <string_view>
 
-#include "calc_fault.h"
-#include "numeric.h"
+#include "core/calc_fault.h"
+#include "core/numeric.h"
 
 namespace zentorra {
 

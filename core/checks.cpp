@@ -1,4 +1,4 @@
-#include "checks.h"
+#include "core/checks.h"
 
 #include <array>
 
@@ -62,8 +62,8 @@ constexpr auto kBeamGivenRules =
                                 &beam::kShallowZone, &kMinimumRatio, &bars::kAreaEnough, &bars::kPlaceable});
 constexpr auto kFlangeRules = std::to_array<const Rule*>({&kDepthPositive});
 constexpr auto kTBeamRules =
-    std::to_array<const Rule*>({&kMomentPositive, &kDepthPositive, &tbeam::kSectionClass, &tbeam::kFlangeAlphaLimit, &tbeam::kWebAlphaLimit,
-                                &kMinimumRatio, &bars::kAreaEnough, &bars::kPlaceable});
+    std::to_array<const Rule*>({&kMomentPositive, &kDepthPositive, &tbeam::kSectionClass, &tbeam::kFlangeAlphaLimit,
+                                &tbeam::kWebAlphaLimit, &kMinimumRatio, &bars::kAreaEnough, &bars::kPlaceable});
 constexpr auto kShearRules = std::to_array<const Rule*>(
     {&shear::kShearPositive, &shear::kLoadTypeDepth, &shear::kOrdinarySection, &shear::kIntermediateSection,
      &shear::kThinWebSection, &shear::kStirrups, &bars::kStirrupSpacing, &bars::kPlaceable});

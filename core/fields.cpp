@@ -1,9 +1,9 @@
-#include "fields.h"
+#include "core/fields.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "inlining.h"
+#include "core/inlining.h"
 
 namespace zentorra {
 

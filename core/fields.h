@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "checked.h"
-#include "checks.h"
-#include "controls.h"
+#include "core/checked.h"
+#include "core/checks.h"
+#include "forms/controls.h"
 
 namespace zentorra {
 

@@ -1,6 +1,6 @@
-#include "materials.h"
+#include "core/materials.h"
 
-#include "numeric.h"
+#include "core/numeric.h"
 
 namespace zentorra {
 

@@ -1,4 +1,4 @@
-#include "numeric.h"
+#include "core/numeric.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,8 +8,8 @@
 #include <limits>
 #include <system_error>
 
-#include "calc_fault.h"
-#include "inlining.h"
+#include "core/calc_fault.h"
+#include "core/inlining.h"
 
 // A C++ library without std::from_chars for doubles (wasm32's libc++ 14) reads decimals with
 // fast_float, as correctly rounded.

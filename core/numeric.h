@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc_fault.h"
+#include "core/calc_fault.h"
 
 namespace zentorra {
 

@@ -9,15 +9,15 @@
 #include <span>
 #include <string_view>
 
-#include "slab_controls.h"
-#include "slab_wiring.h"
-#include "beam_controls.h"
-#include "beam_wiring.h"
-#include "sheet.h"
-#include "tbeam_controls.h"
-#include "tbeam_wiring.h"
-#include "shear_controls.h"
-#include "shear_wiring.h"
+#include "core/beam_wiring.h"
+#include "core/shear_wiring.h"
+#include "core/sheet.h"
+#include "core/slab_wiring.h"
+#include "core/tbeam_wiring.h"
+#include "forms/beam_controls.h"
+#include "forms/shear_controls.h"
+#include "forms/slab_controls.h"
+#include "forms/tbeam_controls.h"
 
 namespace zentorra::registry {
 

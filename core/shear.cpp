@@ -1,10 +1,10 @@
-#include "shear.h"
+#include "core/shear.h"
 
 #include <cmath>
 
-#include "materials.h"
-#include "sheet.h"
-#include "units.h"
+#include "core/materials.h"
+#include "core/sheet.h"
+#include "core/units.h"
 
 namespace zentorra::shear {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "fields.h"
+#include "core/fields.h"
 
 namespace zentorra::shear {
 

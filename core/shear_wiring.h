@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "wiring.h"
-#include "shear.h"
+#include "core/shear.h"
+#include "core/wiring.h"
 
 namespace zentorra::shear {
 

@@ -1,7 +1,7 @@
-#include "sheet.h"
+#include "core/sheet.h"
 
-#include "numeric.h"
-#include "sheet_print.h"
+#include "core/numeric.h"
+#include "core/sheet_print.h"
 
 #include <chrono>
 #include <ctime>

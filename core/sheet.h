@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "bars.h"
-#include "fields.h"
-#include "wiring.h"
+#include "core/bars.h"
+#include "core/fields.h"
+#include "core/wiring.h"
 
 namespace zentorra {
 

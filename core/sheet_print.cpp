@@ -1,4 +1,4 @@
-#include "sheet_print.h"
+#include "core/sheet_print.h"
 
 #include <array>
 #include <charconv>

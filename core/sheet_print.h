@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet.h"
+#include "core/sheet.h"
 
 namespace zentorra {
 

@@ -1,8 +1,8 @@
-#include "slab.h"
+#include "core/slab.h"
 
-#include "materials.h"
-#include "sheet.h"
-#include "units.h"
+#include "core/materials.h"
+#include "core/sheet.h"
+#include "core/units.h"
 
 namespace zentorra::slab {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "fields.h"
+#include "core/fields.h"
 
 namespace zentorra::slab {
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "slab.h"
-#include "wiring.h"
+#include "core/slab.h"
+#include "core/wiring.h"
 
 namespace zentorra::slab {
 

@@ -1,12 +1,12 @@
-#include "tbeam.h"
+#include "core/tbeam.h"
 
 #include <array>
 #include <initializer_list>
 #include <string>
 
-#include "materials.h"
-#include "sheet.h"
-#include "units.h"
+#include "core/materials.h"
+#include "core/sheet.h"
+#include "core/units.h"
 
 namespace zentorra::tbeam {
 

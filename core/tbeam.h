@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "fields.h"
+#include "core/fields.h"
 
 namespace zentorra::tbeam {
 

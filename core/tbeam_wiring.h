@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "tbeam.h"
-#include "wiring.h"
+#include "core/tbeam.h"
+#include "core/wiring.h"
 
 namespace zentorra::tbeam {
 

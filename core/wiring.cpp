@@ -1,8 +1,8 @@
-#include "wiring.h"
+#include "core/wiring.h"
 
 #include <vector>
 
-#include "registry.h"
+#include "core/registry.h"
 
 namespace zentorra::wiring {
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "bars.h"
-#include "fields.h"
+#include "core/bars.h"
+#include "core/fields.h"
 
 namespace zentorra::wiring {
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "controls.h"
+#include "forms/controls.h"
 
 namespace zentorra::ui::banlian {
 

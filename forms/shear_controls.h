@@ -14,7 +14,7 @@
 
 #include <array>
 
-#include "controls.h"
+#include "forms/controls.h"
 
 namespace zentorra::ui::shear {
 

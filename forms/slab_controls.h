@@ -10,7 +10,7 @@
 
 #include <array>
 
-#include "controls.h"
+#include "forms/controls.h"
 
 namespace zentorra::ui::slab {
 

@@ -15,7 +15,7 @@
 
 #include <array>
 
-#include "controls.h"
+#include "forms/controls.h"
 
 namespace zentorra::ui::tbeam {
 

@@ -10,7 +10,7 @@
 
 #include "cli/batch.h"
 #include "cli/sheets.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

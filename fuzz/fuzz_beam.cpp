@@ -8,7 +8,7 @@
 
 #include "core/beam_wiring.h"
 #include "core/materials.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 
 namespace zentorra::fuzz {
 namespace {

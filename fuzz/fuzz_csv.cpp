@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "table/csv.h"
-#include "fuzz_support.h"
 
 namespace zentorra::fuzz {
 namespace {

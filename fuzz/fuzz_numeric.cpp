@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 
 namespace zentorra::fuzz {
 namespace {

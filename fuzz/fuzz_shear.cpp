@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/shear_wiring.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 
 namespace zentorra::fuzz {
 namespace {
@@ -57,7 +57,8 @@ struct ShearWindow {
             require(state.h0 == 0 && state.Vcb == 0 && state.fc == 0 && state.s == 0, "opening resets the values");
         } else if (action == "calc") {
             const std::int16_t spacingBefore = state.s;
-            const bool ranToEnd = runsToEndOrNamedFault([&] { clickThrough(shear::kWiring, variables, fields, "js1"); });
+            const bool ranToEnd =
+                runsToEndOrNamedFault([&] { clickThrough(shear::kWiring, variables, fields, "js1"); });
             requireWritesInOrder(fields, {{"Label20", "ss"}, {"Label20", "ss", "tr"}}, false,
                                  "the calculation writes its fields in order");
             if (const std::string* section = writtenText(fields, "Label20"))

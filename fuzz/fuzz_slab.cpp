@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/slab_wiring.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 
 namespace zentorra::fuzz {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/tbeam_wiring.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 
 namespace zentorra::fuzz {
 namespace {
@@ -38,7 +38,8 @@ struct TBeamWindow {
     void act(const std::string& action)
     {
         if (action == "width") {
-            const bool ranToEnd = runsToEndOrNamedFault([&] { clickThrough(tbeam::kWiring, state, fields, "Command1"); });
+            const bool ranToEnd =
+                runsToEndOrNamedFault([&] { clickThrough(tbeam::kWiring, state, fields, "Command1"); });
             requireWritesInOrder(fields, {{"bf"}}, ranToEnd, "the flange width writes bf alone");
             if (ranToEnd) {
                 const double width = StrictReal(fields.text("bf"));
@@ -46,7 +47,8 @@ struct TBeamWindow {
                         "bf is the smaller candidate", fields.text("bf"));
             }
         } else if (action == "calc") {
-            const bool ranToEnd = runsToEndOrNamedFault([&] { clickThrough(tbeam::kWiring, state, fields, "Command2"); });
+            const bool ranToEnd =
+                runsToEndOrNamedFault([&] { clickThrough(tbeam::kWiring, state, fields, "Command2"); });
             requireWritesInOrder(fields, {{"ml", "t", "a", "rs", "asg", "ag", "mu1", "mu2"}}, ranToEnd,
                                  "the reinforcement writes its fields in order");
             for (const auto& [control, text] : fields.writes) {

@@ -1,4 +1,4 @@
-#include "book.h"
+#include "sheet/book.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "core/bars.h"
 #include "core/sheet_print.h"
 #include "files/atomic_file.h"
-#include "html.h"
+#include "sheet/html.h"
 
 namespace zentorra::sheet {
 

@@ -1,10 +1,10 @@
-#include "html.h"
+#include "sheet/html.h"
 
 #include <charconv>
 #include <system_error>
 
 #include "core/sheet_print.h"
-#include "sketch.h"
+#include "sheet/sketch.h"
 
 namespace zentorra::sheet {
 

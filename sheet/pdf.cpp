@@ -1,4 +1,4 @@
-#include "pdf.h"
+#include "sheet/pdf.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
@@ -21,7 +21,7 @@
 
 #include "core/sheet_print.h"
 #include "files/atomic_file.h"
-#include "sketch.h"
+#include "sheet/sketch.h"
 
 namespace zentorra::sheet {
 

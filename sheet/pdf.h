@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "book.h"
 #include "core/sheet.h"
+#include "sheet/book.h"
 
 class QGuiApplication;
 class QPagedPaintDevice;

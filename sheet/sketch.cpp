@@ -1,4 +1,4 @@
-#include "sketch.h"
+#include "sheet/sketch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "calc_column.h"
+#include "table/calc_column.h"
 
 namespace zentorra::batch {
 

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "calcs.h"
-#include "csv.h"
+#include "table/calcs.h"
+#include "table/csv.h"
 
 namespace zentorra::batch {
 

@@ -1,13 +1,13 @@
-#include "calcs.h"
+#include "table/calcs.h"
 
 #include <algorithm>
 #include <deque>
 #include <optional>
 #include <string>
 
-#include "calc_column.h"
 #include "core/calc_fault.h"
 #include "core/registry.h"
+#include "table/calc_column.h"
 
 namespace zentorra::batch {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/sheet.h"
-#include "csv.h"
-#include "lists.h"
+#include "table/csv.h"
+#include "table/lists.h"
 
 namespace zentorra::batch {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "calcs.h"
 #include "core/wiring.h"
+#include "table/calcs.h"
 
 namespace zentorra::batch {
 

@@ -1,4 +1,4 @@
-#include "encoding.h"
+#include "table/encoding.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #if defined(_WIN32) || defined(__wasi__)
-#include "platform.h"
+#include "table/platform.h"
 #else
 #include <iconv.h>
 #endif

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "csv.h"
+#include "table/csv.h"
 
 namespace zentorra::batch {
 

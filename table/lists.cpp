@@ -1,4 +1,4 @@
-#include "lists.h"
+#include "table/lists.h"
 
 #include "core/inlining.h"
 

@@ -1,12 +1,12 @@
-#include "member.h"
+#include "table/member.h"
 
 #include <algorithm>
 
-#include "calc_column.h"
-#include "calcs.h"
-#include "csv.h"
-#include "encoding.h"
-#include "lists.h"
+#include "table/calc_column.h"
+#include "table/calcs.h"
+#include "table/csv.h"
+#include "table/encoding.h"
+#include "table/lists.h"
 
 namespace zentorra::batch {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/wiring.h"
-#include "controls.h"
+#include "forms/controls.h"
 
 namespace zentorra::batch {
 

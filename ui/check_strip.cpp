@@ -1,4 +1,4 @@
-#include "check_strip.h"
+#include "ui/check_strip.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -14,9 +14,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/sheet.h"
 #include "core/shear.h"
-#include "toolkit.h"
+#include "core/sheet.h"
+#include "ui/toolkit.h"
 
 namespace zentorra::ui {
 

@@ -1,4 +1,4 @@
-#include "help_menu.h"
+#include "ui/help_menu.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -11,7 +11,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "toolkit.h"
+#include "ui/toolkit.h"
 #include "version.h"
 
 namespace zentorra::ui {

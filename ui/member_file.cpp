@@ -1,4 +1,4 @@
-#include "member_file.h"
+#include "ui/member_file.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,11 +15,11 @@
 #include <algorithm>
 
 #include "core/sheet.h"
-#include "file_dialogs.h"
 #include "files/atomic_file.h"
 #include "table/columns.h"
 #include "table/member.h"
-#include "toolkit.h"
+#include "ui/file_dialogs.h"
+#include "ui/toolkit.h"
 
 namespace zentorra::ui {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/wiring.h"
-#include "results_table.h"
 #include "table/member.h"
+#include "ui/results_table.h"
 
 class QMenu;
 
@@ -85,7 +85,7 @@ private:
     QString path_;
     qint64 onDiskSize_ = -1; // bytes
     QDateTime onDiskTime_;
-    QByteArray onDiskHash_; // SHA-256
+    QByteArray onDiskHash_;        // SHA-256
     ResultsTable lastCalculation_; // taken when a calculation completes its sheet
 };
 

@@ -1,6 +1,6 @@
 #include "core/registry.h"
-#include "menu_controls.h"
-#include "program.h"
+#include "forms/menu_controls.h"
+#include "ui/program.h"
 
 namespace zentorra::ui {
 

@@ -1,11 +1,11 @@
-#include "program.h"
+#include "ui/program.h"
 
 #include <QMenuBar>
 
-#include "check_strip.h"
 #include "core/registry.h"
-#include "sheet_menu.h"
-#include "wired_window.h"
+#include "ui/check_strip.h"
+#include "ui/sheet_menu.h"
+#include "ui/wired_window.h"
 
 namespace zentorra::ui {
 

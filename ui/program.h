@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/wiring.h"
-#include "member_file.h"
-#include "toolkit.h"
+#include "ui/member_file.h"
+#include "ui/toolkit.h"
 
 namespace zentorra::ui {
 

@@ -1,4 +1,4 @@
-#include "results_table.h"
+#include "ui/results_table.h"
 
 #include <QMimeData>
 

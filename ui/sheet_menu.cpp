@@ -1,4 +1,4 @@
-#include "sheet_menu.h"
+#include "ui/sheet_menu.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -18,12 +18,12 @@
 #include <QStandardPaths>
 
 #include "core/sheet.h"
-#include "file_dialogs.h"
 #include "files/atomic_file.h"
-#include "help_menu.h"
 #include "sheet/html.h"
 #include "sheet/pdf.h"
-#include "toolkit.h"
+#include "ui/file_dialogs.h"
+#include "ui/help_menu.h"
+#include "ui/toolkit.h"
 
 namespace zentorra::ui {
 

@@ -1,4 +1,4 @@
-#include "start.h"
+#include "ui/start.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,7 +12,7 @@
 #include "table/calcs.h"
 #include "table/csv.h"
 #include "table/encoding.h"
-#include "toolkit.h"
+#include "ui/toolkit.h"
 
 namespace zentorra::ui {
 

@@ -1,4 +1,4 @@
-#include "toolkit.h"
+#include "ui/toolkit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,7 +20,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "desktop.h"
+#include "ui/desktop.h"
 
 namespace zentorra::ui {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "controls.h"
 #include "core/fields.h"
 #include "core/sheet.h"
+#include "forms/controls.h"
 
 class QComboBox;
 class QLabel;

@@ -8,7 +8,7 @@
 #include "core/calc_fault.h"
 #include "core/sheet.h"
 #include "core/wiring.h"
-#include "program.h"
+#include "ui/program.h"
 
 namespace zentorra::ui {
 

@@ -11,23 +11,23 @@
 #include <string>
 #include <string_view>
 
-#include "slab_controls.h"
 #include "cli/batch.h"
-#include "core/slab_wiring.h"
-#include "core/calc_fault.h"
 #include "core/beam_wiring.h"
-#include "core/sheet.h"
-#include "core/tbeam_wiring.h"
+#include "core/calc_fault.h"
 #include "core/shear.h"
 #include "core/shear_wiring.h"
-#include "beam_controls.h"
+#include "core/sheet.h"
+#include "core/slab_wiring.h"
+#include "core/tbeam_wiring.h"
+#include "forms/beam_controls.h"
+#include "forms/shear_controls.h"
+#include "forms/slab_controls.h"
+#include "forms/tbeam_controls.h"
 #include "sheet/html.h"
 #include "table/columns.h"
 #include "table/csv.h"
 #include "table/member.h"
-#include "tbeam_controls.h"
 #include "web/json.h"
-#include "shear_controls.h"
 
 #define ZT_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 

@@ -11,16 +11,16 @@
 #include <string>
 #include <string_view>
 
-#include "slab_controls.h"
-#include "core/slab_wiring.h"
 #include "core/beam_wiring.h"
-#include "core/tbeam_wiring.h"
 #include "core/shear_wiring.h"
-#include "beam_controls.h"
-#include "menu_controls.h"
-#include "tbeam_controls.h"
+#include "core/slab_wiring.h"
+#include "core/tbeam_wiring.h"
+#include "forms/beam_controls.h"
+#include "forms/menu_controls.h"
+#include "forms/shear_controls.h"
+#include "forms/slab_controls.h"
+#include "forms/tbeam_controls.h"
 #include "web/json.h"
-#include "shear_controls.h"
 
 namespace zentorra::web {
 namespace {

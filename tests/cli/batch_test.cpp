@@ -22,8 +22,8 @@
 
 #include "cli/batch.h"
 #include "core/numeric.h"
-#include "fixture.h"
 #include "table/encoding.h"
+#include "tests/cli/fixture.h"
 
 namespace zentorra::batch {
 namespace {

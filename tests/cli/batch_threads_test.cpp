@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/batch.h"
-#include "fixture.h"
+#include "tests/cli/fixture.h"
 
 namespace zentorra::batch {
 namespace {

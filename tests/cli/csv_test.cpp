@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
 #include "table/csv.h"
+#include "tests/cli/fixture.h"
 
 namespace zentorra::batch {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cli/batch.h"
-#include "fixture.h"
 #include "table/encoding.h"
+#include "tests/cli/fixture.h"
 
 namespace zentorra::batch {
 namespace {

@@ -5,11 +5,11 @@
 
 #include <array>
 
-#include "slab_controls.h"
-#include "beam_controls.h"
+#include "forms/beam_controls.h"
+#include "forms/shear_controls.h"
+#include "forms/slab_controls.h"
+#include "forms/tbeam_controls.h"
 #include "table/lists.h"
-#include "tbeam_controls.h"
-#include "shear_controls.h"
 
 namespace zentorra::batch {
 namespace {

@@ -8,9 +8,9 @@
 #include <map>
 #include <string>
 
-#include "core/fields.h"
 #include "core/beam.h"
-#include "property_support.h"
+#include "core/fields.h"
+#include "tests/core/property_support.h"
 
 namespace zentorra {
 namespace {

@@ -7,16 +7,16 @@
 #include <sstream>
 #include <string>
 
-#include "slab_controls.h"
-#include "core/slab_wiring.h"
-#include "core/checks.h"
 #include "core/beam_wiring.h"
-#include "core/sheet.h"
-#include "core/tbeam_wiring.h"
+#include "core/checks.h"
 #include "core/shear_wiring.h"
-#include "beam_controls.h"
-#include "tbeam_controls.h"
-#include "shear_controls.h"
+#include "core/sheet.h"
+#include "core/slab_wiring.h"
+#include "core/tbeam_wiring.h"
+#include "forms/beam_controls.h"
+#include "forms/shear_controls.h"
+#include "forms/slab_controls.h"
+#include "forms/tbeam_controls.h"
 
 namespace zentorra {
 namespace {

@@ -16,18 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "slab_controls.h"
-#include "core/slab_wiring.h"
+#include "core/beam_wiring.h"
 #include "core/calc_fault.h"
 #include "core/checked.h"
 #include "core/fields.h"
-#include "core/beam_wiring.h"
 #include "core/numeric.h"
-#include "core/tbeam_wiring.h"
 #include "core/shear_wiring.h"
-#include "beam_controls.h"
-#include "tbeam_controls.h"
-#include "shear_controls.h"
+#include "core/slab_wiring.h"
+#include "core/tbeam_wiring.h"
+#include "forms/beam_controls.h"
+#include "forms/shear_controls.h"
+#include "forms/slab_controls.h"
+#include "forms/tbeam_controls.h"
 
 namespace zentorra {
 namespace {

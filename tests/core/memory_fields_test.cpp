@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "slab_controls.h"
 #include "core/fields.h"
-#include "tbeam_controls.h"
-#include "shear_controls.h"
+#include "forms/shear_controls.h"
+#include "forms/slab_controls.h"
+#include "forms/tbeam_controls.h"
 
 namespace zentorra {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "core/fields.h"
 #include "core/shear.h"
-#include "property_support.h"
+#include "tests/core/property_support.h"
 
 namespace zentorra {
 namespace {
@@ -75,7 +75,9 @@ Outcome designByHand(const shear::State& state, const MemoryFields& fields)
     const double ratioOfWeb = s((h0 - hf) / hand.leading("b")); // hwb
     if (s.failed)
         return {kPrevious, kPrevious, {}, true};
-    o.section = ratioOfWeb <= 4 ? shear::kOrdinaryBeam : ratioOfWeb < 6 ? shear::kIntermediateBeam : shear::kThinWebBeam;
+    o.section = ratioOfWeb <= 4  ? shear::kOrdinaryBeam
+                : ratioOfWeb < 6 ? shear::kIntermediateBeam
+                                 : shear::kThinWebBeam;
     o.spacing = kPrevious;
 
     const double v = hand.strict("v"), b = hand.strict("b");

@@ -235,14 +235,14 @@ TEST_P(StirrupDesign, ClassifiesChecksDesignsAndSavesStepByStep)
 {
     const DesignCase& c = GetParam();
     shear::State state{.ft = 1.1,
-                     .fc = c.fc,
-                     .fyb = 0,
-                     .fyv = 210,
-                     .Asv = 101,
-                     .h0 = c.h0,
-                     .lambda = 0,
-                     .Vcb = c.Vcb,
-                     .s = c.previousSpacing};
+                       .fc = c.fc,
+                       .fyb = 0,
+                       .fyv = 210,
+                       .Asv = 101,
+                       .h0 = c.h0,
+                       .lambda = 0,
+                       .Vcb = c.Vcb,
+                       .s = c.previousSpacing};
     Texts typed{{"b", "250"},  {"h", "500"},  {"hf", "0"},     {"ass", "35"}, {"v", "150"},
                 {"c1", "C20"}, {"C3", "  I"}, {"c4", "   是"}, {"c5", "φ8"}};
     for (const auto& [control, text] : c.typed)

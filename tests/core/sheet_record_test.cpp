@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/slab.h"
 #include "core/beam.h"
-#include "core/sheet.h"
-#include "core/tbeam.h"
 #include "core/shear.h"
+#include "core/sheet.h"
+#include "core/slab.h"
+#include "core/tbeam.h"
 
 namespace zentorra {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "core/fields.h"
 #include "core/tbeam.h"
-#include "property_support.h"
+#include "tests/core/property_support.h"
 
 namespace zentorra {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/registry.h"
-#include "menu_controls.h"
+#include "forms/menu_controls.h"
 
 namespace zentorra::wiring {
 namespace {

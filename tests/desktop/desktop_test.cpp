@@ -7,7 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "desktop_support.h"
+#include "tests/desktop/desktop_support.h"
 #include "ui/desktop.h"
 #include "ui/program.h"
 #include "ui/toolkit.h"

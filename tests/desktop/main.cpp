@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "desktop_support.h"
+#include "tests/desktop/desktop_support.h"
 
 namespace zentorra::testing_desktop {
 QString expectedOkText;

@@ -10,9 +10,9 @@
 #include <map>
 
 #include "core/wiring.h"
-#include "gui_support.h"
 #include "table/calcs.h"
 #include "table/csv.h"
+#include "tests/gui/gui_support.h"
 
 namespace zentorra::testing_gui {
 namespace {

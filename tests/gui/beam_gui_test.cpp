@@ -3,7 +3,7 @@
 
 #include <QRadioButton>
 
-#include "gui_support.h"
+#include "tests/gui/gui_support.h"
 
 namespace zentorra::testing_gui {
 namespace {

@@ -6,7 +6,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 
-#include "gui_support.h"
+#include "tests/gui/gui_support.h"
 #include "ui/check_strip.h"
 
 namespace zentorra::testing_gui {

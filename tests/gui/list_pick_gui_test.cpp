@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "gui_support.h"
+#include "tests/gui/gui_support.h"
 
 namespace zentorra::testing_gui {
 namespace {

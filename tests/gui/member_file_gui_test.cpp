@@ -15,8 +15,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "gui_support.h"
 #include "table/csv.h"
+#include "tests/gui/gui_support.h"
 
 namespace zentorra::testing_gui {
 namespace {

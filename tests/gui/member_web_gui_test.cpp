@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "gui_support.h"
+#include "tests/gui/gui_support.h"
 
 namespace zentorra::testing_gui {
 namespace {

@@ -1,6 +1,6 @@
 // Moving between the menu and the calculation windows.
 
-#include "gui_support.h"
+#include "tests/gui/gui_support.h"
 
 namespace zentorra::testing_gui {
 namespace {

@@ -14,7 +14,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "gui_support.h"
+#include "tests/gui/gui_support.h"
 #include "ui/sheet_menu.h"
 
 namespace zentorra::testing_gui {

@@ -1,6 +1,6 @@
 // The slab window as the engineer uses it: from the menu, through a calculation, back and again.
 
-#include "gui_support.h"
+#include "tests/gui/gui_support.h"
 
 namespace zentorra::testing_gui {
 namespace {

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "gui_support.h"
+#include "tests/gui/gui_support.h"
 #include "ui/help_menu.h"
 #include "ui/start.h"
 #include "version.h"

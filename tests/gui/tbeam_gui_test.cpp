@@ -1,7 +1,7 @@
 // The T-beam window as the engineer uses it: from the menu, flange width, both section classes,
 // clearing, the previous data, and back again.
 
-#include "gui_support.h"
+#include "tests/gui/gui_support.h"
 
 namespace zentorra::testing_gui {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "sheet/pdf.h"
-#include "sheet_example.h"
+#include "tests/sheet/sheet_example.h"
 
 namespace zentorra::sheet {
 namespace {

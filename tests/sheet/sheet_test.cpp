@@ -9,7 +9,7 @@
 #include "sheet/book.h"
 #include "sheet/html.h"
 #include "sheet/sketch.h"
-#include "sheet_example.h"
+#include "tests/sheet/sheet_example.h"
 
 namespace zentorra::sheet {
 namespace {
