@@ -15,6 +15,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/zentorra/zentorra)
+# The libraries linked (Qt, libqpdf for the books' bookmarks) are named by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The windows are drawn in the two Chinese faces; Qt's own translations give its standard buttons
 # and dialogs in the desktop's language.

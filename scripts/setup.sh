@@ -4,7 +4,7 @@
 # Usage: scripts/setup.sh [extra-package...]
 set -euo pipefail
 
-packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev fonts-noto-cjk fonts-dejavu-core fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei qt6-translations-l10n poppler-utils dpkg-dev "$@")
+packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev fonts-noto-cjk fonts-dejavu-core fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei qt6-translations-l10n poppler-utils libqpdf-dev dpkg-dev "$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QTemporaryFile>
 #include <QTextDocument>
 #include <QTextOption>
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "core/sheet_print.h"
 #include "files/atomic_file.h"
+#include "sheet/pdf_navigation.h"
 #include "sheet/sketch.h"
 
 namespace zentorra::sheet {
@@ -90,6 +92,12 @@ Text stepLine(const Sheet& sheet, const SheetStep& step)
     }
     return text;
 }
+
+// A box drawn on a page, in device units from the page's printable corner.
+struct PlacedBox {
+    int page = 0; // counted from 1
+    QRectF box;
+};
 
 // Lays sheets out page by page on a device; with no painter it only counts the pages, so the
 // contents can give page numbers before anything is painted.
@@ -166,9 +174,10 @@ public:
 
     // A table with borders; `fractions` share the width among the columns. The header never
     // stands without a row below it, a page never ends or starts with one row of a longer table,
-    // and the header is repeated at the top of a page the table runs onto.
+    // and the header is repeated at the top of a page the table runs onto. Where each row went is
+    // added to `placedRows`, when given.
     void table(const std::vector<double>& fractions, const QStringList& header, const std::vector<QStringList>& rows,
-               const QFont& font)
+               const QFont& font, std::vector<PlacedBox>* placedRows = nullptr)
     {
         std::vector<std::vector<Text>> rich;
         for (const QStringList& cells : rows) {
@@ -180,11 +189,12 @@ public:
         std::vector<Text> head;
         for (const QString& cell : header)
             head.push_back(plainText(cell));
-        table(fractions, head, rich, font);
+        table(fractions, head, rich, font, placedRows);
     }
 
     void table(const std::vector<double>& fractions, const std::vector<Text>& header,
-               const std::vector<std::vector<Text>>& rows, const QFont& font)
+               const std::vector<std::vector<Text>>& rows, const QFont& font,
+               std::vector<PlacedBox>* placedRows = nullptr)
     {
         const QFont headerFont = [&] {
             QFont f = font;
@@ -213,6 +223,8 @@ public:
                     row(fractions, header, headerFont);
             }
             row(fractions, rows[i], font);
+            if (placedRows)
+                placedRows->push_back({page_, QRectF(0, y_ - heights[i], width_, heights[i])});
         }
         y_ += mm(2);
     }
@@ -630,8 +642,9 @@ int contentsPageCount(std::size_t rows)
     return std::max<int>(1, static_cast<int>((rows + kContentsRowsPerPage - 1) / kContentsRowsPerPage));
 }
 
+// `placedRows` gets the box of each contents line, in the order of `contents`.
 void layOutContents(Flow& flow, QPagedPaintDevice& device, const std::string& title,
-                    const std::vector<ContentsEntry>& contents)
+                    const std::vector<ContentsEntry>& contents, std::vector<PlacedBox>& placedRows)
 {
     const QFont body = sheetFont(9);
     const QFontMetricsF metrics(body, &device);
@@ -658,7 +671,7 @@ void layOutContents(Flow& flow, QPagedPaintDevice& device, const std::string& ti
         flow.table(columns,
                    {QStringLiteral("行号"), QStringLiteral("构件"), QStringLiteral("主要结果"),
                     QStringLiteral("实配钢筋"), QStringLiteral("计算结果"), QStringLiteral("页码")},
-                   rows, body);
+                   rows, body, &placedRows);
     }
 }
 
@@ -716,9 +729,28 @@ int countPages(QPagedPaintDevice& device, const Sheet& sheet)
     return measure.page();
 }
 
+// A bookmark's words: the row and its member, cut to what an outline panel shows, and how the
+// row ended where it did not satisfy every check.
+std::string bookmarkTitle(const ContentsEntry& entry)
+{
+    constexpr int kMostMemberCharacters = 60;
+    QString member = qs(entry.member).simplified();
+    if (member.size() > kMostMemberCharacters)
+        member = member.left(kMostMemberCharacters) + QStringLiteral("…");
+    QString title = QString::number(entry.row) + QStringLiteral("　") +
+                    (member.isEmpty() ? QStringLiteral("第 %1 行").arg(entry.row) : member);
+    if (!entry.fault.empty())
+        title += QStringLiteral("（中止）");
+    else if (entry.verdict == Verdict::Fails)
+        title += QStringLiteral("（不满足）");
+    return title.toStdString();
+}
+
+// The book is painted into a draft file, which is then written to the book's path with the
+// outline and the contents' links that Qt's writer cannot make.
 class PdfBook final : public BookFormat {
 public:
-    explicit PdfBook(std::string path) : file_(std::move(path)), writer_(&file_)
+    explicit PdfBook(std::string path) : book_(std::move(path)), writer_(&draft_)
     {
         setUpPdf(writer_, QStringLiteral("计算书"));
     }
@@ -731,15 +763,26 @@ public:
         int total = kCoverPages + contentsPageCount(contents.size());
         for (const ContentsEntry& entry : contents)
             total = std::max(total, entry.firstPage + entry.pages - 1);
-        if (!file_.open(QIODevice::WriteOnly))
-            return failed(error);
+        if (!book_.open())
+            return failed(error, book_.error());
+        if (!draft_.open())
+            return failed(error, draft_.errorString().toStdString());
         writer_.setTitle(qs(title));
         if (!painter_.begin(&writer_))
-            return failed(error);
+            return failed(error, draft_.errorString().toStdString());
         flow_.emplace(writer_, &painter_);
         flow_->setTotalPages(total);
         layOutCover(*flow_, title, contents);
-        layOutContents(*flow_, writer_, title, contents);
+        std::vector<PlacedBox> placedRows;
+        layOutContents(*flow_, writer_, title, contents, placedRows);
+        bookmarks_ = {{"封面", 1}, {"目录", kCoverPages + 1}};
+        for (std::size_t i = 0; i < contents.size(); ++i) {
+            if (contents[i].firstPage <= 0)
+                continue;
+            bookmarks_.push_back({bookmarkTitle(contents[i]), contents[i].firstPage});
+            if (i < placedRows.size())
+                links_.push_back(linkFrom(placedRows[i], contents[i].firstPage));
+        }
         return true;
     }
 
@@ -752,22 +795,45 @@ public:
     bool end(std::string& error) override
     {
         flow_->finishPage();
-        painter_.end();
-        return file_.commit() || failed(error);
+        if (!painter_.end() || (draft_.isOpen() && !draft_.flush()))
+            return failed(error, draft_.errorString().toStdString());
+        std::string reason;
+        if (!writeWithNavigation(draft_.fileName().toStdString(), bookmarks_, links_, book_, reason))
+            return failed(error, reason);
+        return book_.commit() || failed(error, book_.error());
     }
 
 private:
-    bool failed(std::string& error)
+    // The box in PDF points, whose origin is the page's lower left corner.
+    PdfLink linkFrom(const PlacedBox& placed, int targetPage) const
     {
-        error = "cannot write the book " + files::quotedPath(file_.path()) + ": " + file_.reason();
-        file_.discard();
+        const QPageLayout layout = writer_.pageLayout();
+        const double pointsPerUnit = 72.0 / writer_.resolution();
+        const QRectF paper = layout.fullRectPoints();
+        const QRectF printable = layout.paintRect(QPageLayout::Point);
+        const QRectF box = placed.box;
+        return {placed.page,
+                printable.left() + box.left() * pointsPerUnit,
+                paper.height() - printable.top() - box.bottom() * pointsPerUnit,
+                printable.left() + box.right() * pointsPerUnit,
+                paper.height() - printable.top() - box.top() * pointsPerUnit,
+                targetPage};
+    }
+
+    bool failed(std::string& error, const std::string& reason)
+    {
+        error = "cannot write the book " + files::quotedPath(book_.path()) + ": " + reason;
+        book_.discard();
         return false;
     }
 
-    AtomicDevice file_;
+    files::AtomicFile book_;
+    QTemporaryFile draft_;
     QPdfWriter writer_;
     QPainter painter_;
     std::optional<Flow> flow_;
+    std::vector<PdfBookmark> bookmarks_;
+    std::vector<PdfLink> links_;
 };
 
 } // namespace

@@ -6,9 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
+
+#ifdef ZENTORRA_PDF_NAVIGATION
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#endif
 
 #include "sheet/pdf.h"
 #include "tests/sheet/sheet_example.h"
@@ -33,10 +41,9 @@ std::string run(const std::string& tool, const std::string& arguments, const std
     return out;
 }
 
-std::string pdfText(const std::filesystem::path& pdf)
+std::string contentsOf(const std::filesystem::path& path)
 {
-    run(ZENTORRA_PDFTOTEXT, "-layout -enc UTF-8", pdf);
-    std::FILE* in = std::fopen((pdf.parent_path() / (pdf.stem().string() + ".txt")).c_str(), "rb");
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     std::string out;
     std::array<char, 4096> buffer{};
     std::size_t n = 0;
@@ -45,6 +52,12 @@ std::string pdfText(const std::filesystem::path& pdf)
     if (in)
         std::fclose(in);
     return out;
+}
+
+std::string pdfText(const std::filesystem::path& pdf)
+{
+    run(ZENTORRA_PDFTOTEXT, "-layout -enc UTF-8", pdf);
+    return contentsOf(pdf.parent_path() / (pdf.stem().string() + ".txt"));
 }
 
 // pdftotext keeps or drops the blanks between Chinese and Latin text as the glyph widths suggest:
@@ -84,6 +97,82 @@ std::string toolBeside(const char* name)
 {
     return (std::filesystem::path(ZENTORRA_PDFTOTEXT).parent_path() / name).string();
 }
+
+// The pages of pdftotext's output, split at its form feeds.
+std::vector<std::string> pagesOf(const std::string& text)
+{
+    std::vector<std::string> pages;
+    for (std::size_t from = 0, to; (to = text.find('\f', from)) != std::string::npos; from = to + 1)
+        pages.push_back(text.substr(from, to - from));
+    return pages;
+}
+
+#ifdef ZENTORRA_PDF_NAVIGATION
+struct Bookmark {
+    std::string title;
+    int page = 0; // counted from 1
+};
+
+struct Link {
+    int page = 0;
+    std::array<double, 4> box{}; // left, bottom, right, top in points
+    int target = 0;
+};
+
+// The outline and the link annotations of a PDF, read back with libqpdf.
+struct Navigation {
+    std::vector<Bookmark> bookmarks;
+    std::vector<Link> links;
+};
+
+Navigation navigationOf(const std::filesystem::path& path)
+{
+    QPDF pdf;
+    pdf.processFile(path.c_str());
+    std::map<QPDFObjGen, int> pageNumbers;
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        pageNumbers[pages[i].getObjectHandle().getObjGen()] = static_cast<int>(i) + 1;
+    const auto target = [&](QPDFObjectHandle destination) {
+        return destination.isArray() ? pageNumbers[destination.getArrayItem(0).getObjGen()] : 0;
+    };
+    Navigation navigation;
+    QPDFObjectHandle outlines = pdf.getRoot().getKey("/Outlines");
+    for (QPDFObjectHandle item = outlines.isDictionary() ? outlines.getKey("/First") : QPDFObjectHandle::newNull();
+         item.isDictionary(); item = item.getKey("/Next"))
+        navigation.bookmarks.push_back({item.getKey("/Title").getUTF8Value(), target(item.getKey("/Dest"))});
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        QPDFObjectHandle annotations = pages[i].getObjectHandle().getKey("/Annots");
+        for (int a = 0; annotations.isArray() && a < annotations.getArrayNItems(); ++a) {
+            QPDFObjectHandle annotation = annotations.getArrayItem(a);
+            Link link{static_cast<int>(i) + 1, {}, target(annotation.getKey("/Dest"))};
+            for (int k = 0; k < 4; ++k)
+                link.box[static_cast<std::size_t>(k)] = annotation.getKey("/Rect").getArrayItem(k).getNumericValue();
+            navigation.links.push_back(link);
+        }
+    }
+    return navigation;
+}
+
+// The box of `word` on `page` as pdftotext finds it: left, bottom, right, top in points from the
+// page's lower left corner, as a link's; all zero when it is not there.
+std::array<double, 4> wordBox(const std::filesystem::path& pdf, int page, const std::string& word)
+{
+    const std::string p = std::to_string(page);
+    run(ZENTORRA_PDFTOTEXT, "-bbox -enc UTF-8 -f " + p + " -l " + p, pdf);
+    const std::string html = contentsOf(pdf.parent_path() / (pdf.stem().string() + ".html"));
+    std::smatch match;
+    const std::regex size(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+    const std::regex box(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">)re" + word +
+                         "</word>");
+    if (!std::regex_search(html, match, size))
+        return {};
+    const double height = std::stod(match[2]);
+    if (!std::regex_search(html, match, box))
+        return {};
+    return {std::stod(match[1]), height - std::stod(match[4]), std::stod(match[3]), height - std::stod(match[2])};
+}
+#endif
 
 class PdfTest : public ::testing::Test {
 protected:
@@ -223,6 +312,39 @@ TEST_F(PdfTest, ABookHasItsContentsFirstWithPagesMembersAndFaults)
     EXPECT_TRUE(holds(text, "第 4 页 共 79 页"));
     EXPECT_TRUE(holds(text, "构件数：40"));
     EXPECT_TRUE(holds(text, "构件：构件 B40"));
+
+#ifdef ZENTORRA_PDF_NAVIGATION
+    // The outline: the cover, the contents, then each member at the first page of its sheet; the
+    // contents line of each member links to that page.
+    const std::vector<std::string> pages = pagesOf(text);
+    const Navigation navigation = navigationOf(path);
+    ASSERT_EQ(navigation.bookmarks.size(), 42u);
+    EXPECT_EQ(navigation.bookmarks[0].title, "封面");
+    EXPECT_EQ(navigation.bookmarks[0].page, 1);
+    EXPECT_EQ(navigation.bookmarks[1].title, "目录");
+    EXPECT_EQ(navigation.bookmarks[1].page, 2);
+    ASSERT_EQ(navigation.links.size(), 40u);
+    for (int row = 1; row <= 40; ++row) {
+        SCOPED_TRACE(row);
+        const Bookmark& bookmark = navigation.bookmarks[static_cast<std::size_t>(row) + 1];
+        const std::string member = "构件 B" + std::to_string(row);
+        EXPECT_EQ(bookmark.title, std::to_string(row) + "　" + member + (row % 10 == 0 ? "（中止）" : ""));
+        ASSERT_GT(bookmark.page, 3);
+        ASSERT_LE(static_cast<std::size_t>(bookmark.page), pages.size());
+        const std::string& first = pages[static_cast<std::size_t>(bookmark.page) - 1];
+        EXPECT_TRUE(holds(first, "第 " + std::to_string(row) + " 行") && holds(first, "1 设计资料")) << first;
+        const Link& link = navigation.links[static_cast<std::size_t>(row) - 1];
+        EXPECT_EQ(link.page, row <= 36 ? 2 : 3);
+        EXPECT_EQ(link.target, bookmark.page);
+        // The link covers the member's name where the contents print it.
+        const std::array<double, 4> word = wordBox(path, link.page, "B" + std::to_string(row));
+        EXPECT_GT(word[2], 0.0);
+        EXPECT_LE(link.box[0], word[0]);
+        EXPECT_LE(link.box[1], word[1]);
+        EXPECT_GE(link.box[2], word[2]);
+        EXPECT_GE(link.box[3], word[3]);
+    }
+#endif
 }
 
 TEST_F(PdfTest, AFileThatCannotBeWrittenSaysSo)
@@ -300,10 +422,7 @@ TEST_F(PdfTest, EachFixtureMemberFitsOnePageUnderItsHeaderAndFooter)
         const std::string command = std::string(ZENTORRA_BATCH) + " " + calc + " '" + table.string() + "' --sheets '" +
                                     book.string() + "' --project 某水库工程 > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::string text = pdfText(book);
-        std::vector<std::string> pages;
-        for (std::size_t from = 0, to; (to = text.find('\f', from)) != std::string::npos; from = to + 1)
-            pages.push_back(text.substr(from, to - from));
+        const std::vector<std::string> pages = pagesOf(pdfText(book));
         // A cover and a contents page, then the sheets, each starting a page.
         ASSERT_GT(pages.size(), 2u);
         EXPECT_TRUE(holds(pages[2], "1 设计资料"));
