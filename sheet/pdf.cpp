@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIODevice>
+#include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -30,8 +31,16 @@ namespace zentorra::sheet {
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
-constexpr double kHeaderHeight = 9.0;     // mm kept at the top of every page for the running header
-constexpr double kFooterHeight = 8.0;     // mm kept free at the foot of every page for its number
+constexpr double kHeaderHeight = 8.0;      // mm kept at the top of every page for the running header
+constexpr double kFooterHeight = 7.0;      // mm kept free at the foot of every page for its number
+constexpr double kCellPadding = 0.4;       // mm above and below the text of a table's cell
+constexpr double kSpaceAfterTable = 1.2;   // mm
+constexpr double kLeastSketchShare = 0.75; // the least a sketch is shrunk to beside its data
+// A line with Chinese in it is set 1.44 em high by the CJK face, a quarter em more than Latin:
+// so much of a text's first line is taken back, in em, mostly from the air below the ideographs,
+// which sets a sheet as closely as print does.
+constexpr double kFirstLineTrim = 0.22;
+constexpr double kTrimAbove = 0.35;       // the share of the trim taken above the line
 constexpr double kKeepWithHeading = 14.0; // mm that must follow a heading on its page
 constexpr int kPdfResolution = 720;       // dots per inch: fine enough that rounding never shows
 
@@ -158,10 +167,11 @@ public:
                    double spaceAfterMm = 1.2, double keepMm = 0.0)
     {
         const double indent = mm(indentMm);
-        const double height = textHeight(text, font, width_ - indent, align);
+        const double cut = trim(text, font);
+        const double height = textHeight(text, font, width_ - indent, align) - cut;
         room(height + mm(keepMm));
         if (painter_)
-            drawText(QRectF(indent, y_, width_ - indent, height + 1), text, font, align);
+            drawText(QRectF(indent, y_ - cut * kTrimAbove, width_ - indent, height + cut + 1), text, font, align);
         y_ += height + mm(spaceAfterMm);
     }
 
@@ -226,17 +236,46 @@ public:
             if (placedRows)
                 placedRows->push_back({page_, QRectF(0, y_ - heights[i], width_, heights[i])});
         }
-        y_ += mm(2);
+        y_ += mm(kSpaceAfterTable);
+    }
+
+    // The height a table takes with its header, when it does not break.
+    double tableHeight(const std::vector<double>& fractions, const std::vector<Text>& header,
+                       const std::vector<std::vector<Text>>& rows, const QFont& font) const
+    {
+        double height = header.empty() ? 0.0 : rowHeight(fractions, header, font);
+        for (const std::vector<Text>& cells : rows)
+            height += rowHeight(fractions, cells, font);
+        return height + mm(kSpaceAfterTable);
+    }
+
+    // The height of the sketch printed beside a table of `tableShare`, its caption included.
+    double besideHeight(const Sketch& sketch, double tableShare, const QFont& captionFont,
+                        double mostHeight = 0.0) const
+    {
+        return sketch.height * besideFactor(sketch, besideRoom(tableShare), mostHeight) +
+               QFontMetricsF(captionFont, &device_).height() + mm(2);
     }
 
     // How the sketch is printed in `room` (device units across): as drawn when it fits, else
     // shrunk to the next drafting scale, so that its stated scale stays one of the series.
-    double besideFactor(const Sketch& sketch, double room) const
+    // A sketch taller than `mostHeight` (0: any height) is shrunk to it too, but to no less than
+    // kLeastSketchShare of its size, so that its texts stay readable.
+    double besideFactor(const Sketch& sketch, double room, double mostHeight = 0.0) const
     {
-        if (sketch.width * perMm_ <= room || sketch.scaleDenominator <= 0)
+        if (sketch.scaleDenominator <= 0)
             return std::min(perMm_, room / sketch.width);
-        const double needed = sketch.scaleDenominator * sketch.width * perMm_ / room;
-        return perMm_ * sketch.scaleDenominator / draftingScale(needed);
+        const double k = std::min(perMm_, room / sketch.width);
+        double n = k >= perMm_ ? sketch.scaleDenominator : draftingScale(sketch.scaleDenominator * perMm_ / k);
+        // Down the series of drafting scales until the drawing is low enough or small enough.
+        const double least = n / kLeastSketchShare;
+        while (mostHeight > 0.0 && sketch.height * perMm_ * sketch.scaleDenominator / n > mostHeight) {
+            const double next = draftingScale(n * 1.001);
+            if (next > least * 1.001)
+                break;
+            n = next;
+        }
+        return perMm_ * sketch.scaleDenominator / n;
     }
 
     // The room across the sketch beside a table of `tableShare` of the width.
@@ -276,14 +315,13 @@ public:
             narrowed.push_back(f * tableShare);
         const double gap = mm(4);
         const double sketchWidth = besideRoom(tableShare);
-        const double k = besideFactor(sketch, sketchWidth);
-        const QString caption = scaledCaption(plainCaption, sketch, k);
         const QFontMetricsF captionMetrics(captionFont, &device_);
-        const double sketchHeight = sketch.height * k + captionMetrics.height() + mm(2);
-        double tableHeight = rowHeight(narrowed, header, font) + mm(2);
-        for (const std::vector<Text>& cells : rows)
-            tableHeight += rowHeight(narrowed, cells, font);
-        room(std::max(tableHeight, sketchHeight));
+        const double dataHeight = tableHeight(narrowed, header, rows, font);
+        const double drawingRoom = dataHeight - captionMetrics.height() - mm(2);
+        const double k = besideFactor(sketch, sketchWidth, drawingRoom);
+        const QString caption = scaledCaption(plainCaption, sketch, k);
+        const double sketchHeight = besideHeight(sketch, tableShare, captionFont, drawingRoom);
+        room(std::max(dataHeight, sketchHeight));
         const double top = y_;
         table(narrowed, header, rows, font);
         const double tableBottom = y_;
@@ -392,8 +430,9 @@ private:
     {
         double height = 0.0;
         for (std::size_t i = 0; i < cells.size() && i < fractions.size(); ++i)
-            height = std::max(height, textHeight(cells[i], font, width_ * fractions[i] - mm(3), Qt::AlignLeft));
-        return height + mm(1.2);
+            height = std::max(height, textHeight(cells[i], font, width_ * fractions[i] - mm(3), Qt::AlignLeft) -
+                                          trim(cells[i], font));
+        return height + mm(2 * kCellPadding);
     }
 
     void row(const std::vector<double>& fractions, const std::vector<Text>& cells, const QFont& font)
@@ -408,13 +447,27 @@ private:
                 const double w = width_ * fractions[i];
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(QRectF(x, y_, w, height));
-                if (i < cells.size())
-                    drawText(QRectF(x + mm(1.5), y_ + mm(0.6), w - mm(3), height - mm(1.2)), cells[i], font,
-                             Qt::AlignLeft | Qt::AlignVCenter);
+                if (i < cells.size()) {
+                    const double cut = trim(cells[i], font);
+                    drawText(QRectF(x + mm(1.5), y_ + mm(kCellPadding) - cut * kTrimAbove, w - mm(3),
+                                    height - mm(2 * kCellPadding) + cut),
+                             cells[i], font, Qt::AlignLeft | Qt::AlignVCenter);
+                }
                 x += w;
             }
         }
         y_ += height;
+    }
+
+    // What is taken back from the first line of a text in `font`, in device units: nothing where
+    // the text has no Chinese to make its line tall.
+    double trim(const Text& text, const QFont& font) const
+    {
+        const bool chinese = std::any_of(text.plain.begin(), text.plain.end(), [](QChar c) {
+            return c.script() == QChar::Script_Han || (c.unicode() >= 0x3000 && c.unicode() <= 0x303F) ||
+                   (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF);
+        });
+        return chinese ? font.pointSizeF() * kFirstLineTrim * device_.logicalDpiY() / 72.0 : 0.0;
     }
 
     void room(double height)
@@ -492,6 +545,8 @@ const std::vector<double> kQuantityColumns{0.5, 0.13, 0.21, 0.16};
 // where the labels of the chosen bars need the room.
 constexpr double kInputShares[] = {0.62, 0.54};
 constexpr double kLeastBesideDrawing = 15.0; // mm: the narrowest drawing of a section beside the data
+// mm: a drawing is made no narrower than this to keep it as low as the data beside it.
+constexpr double kLeastDrawingForHeight = 50.0;
 
 std::vector<Text> quantityHeader()
 {
@@ -507,15 +562,59 @@ void quantityTable(Flow& flow, const std::vector<PrintedQuantity>& quantities, c
     flow.table(kQuantityColumns, quantityHeader(), rows, font);
 }
 
-// 计算 / 校核 / 审核, each with the name given, and room to sign and date beside and below it.
+// The results side by side in two halves, read down the left half first: half the height of one
+// long table.
+void pairedQuantityTable(Flow& flow, const std::vector<PrintedQuantity>& quantities, const QFont& font)
+{
+    if (quantities.size() < 2) {
+        quantityTable(flow, quantities, font);
+        return;
+    }
+    // The values take more of a half than of a whole table: a design type runs to 双筋（已知 A′s）.
+    const std::vector<double> half{0.18, 0.07, 0.18, 0.07};
+    std::vector<double> columns;
+    std::vector<Text> header;
+    for (int side = 0; side < 2; ++side)
+        for (std::size_t i = 0; i < half.size(); ++i) {
+            columns.push_back(half[i]);
+            header.push_back(quantityHeader()[i]);
+        }
+    const std::size_t leftRows = (quantities.size() + 1) / 2;
+    std::vector<std::vector<Text>> rows;
+    for (std::size_t i = 0; i < leftRows; ++i) {
+        std::vector<Text> cells = quantityCells(quantities[i]);
+        if (i + leftRows < quantities.size())
+            for (Text& cell : quantityCells(quantities[i + leftRows]))
+                cells.push_back(std::move(cell));
+        rows.push_back(std::move(cells));
+    }
+    flow.table(columns, header, rows, font);
+}
+
+// 计算 / 校核 / 审核, each with the name given and room to sign and date beside it; a long name
+// takes the signature to a second line.
 void signOffBlock(Flow& flow, const Sheet& sheet, const QFont& font)
 {
     const SheetSigners& s = sheet.signers;
     const auto cell = [](const char* role, const std::string& name) {
-        return plainText(QString::fromUtf8(role) + qs(name) + QStringLiteral("\n签字：　　　　　　日期："));
+        return plainText(QString::fromUtf8(role) + qs(name).simplified() +
+                         QStringLiteral("　签字：　　　　　日期：　　　　"));
     };
     flow.table({1.0 / 3, 1.0 / 3, 1.0 / 3}, std::vector<Text>{},
                {{cell("计算：", s.calculatedBy), cell("校核：", s.checkedBy), cell("审核：", s.approvedBy)}}, font);
+}
+
+// The type sizes of a sheet, in points: set so that a member's sheet fits its A4 page.
+constexpr double kTitlePoints = 13;
+constexpr double kHeadingPoints = 10;
+constexpr double kBodyPoints = 9;    // the steps
+constexpr double kTablePoints = 8.5; // the data and the results
+constexpr double kSmallPoints = 7.5; // the statements, the sign-off and the checks
+constexpr double kFinePoints = 6.5;  // the rules the bars were chosen by
+
+void heading(Flow& flow, const QString& words)
+{
+    flow.paragraph(plainText(words), sheetFont(kHeadingPoints, true), Qt::AlignLeft, 0, 0.5, kKeepWithHeading);
 }
 
 void layOutSheet(Flow& flow, const Sheet& sheet)
@@ -523,10 +622,10 @@ void layOutSheet(Flow& flow, const Sheet& sheet)
     flow.setRunningHeader(qs(runningHeader(sheet)));
     flow.setFooterNotes(qs(sheet.program), qs(sheet.dateTime.substr(0, 10)));
     flow.startDocumentPart();
-    const QFont body = sheetFont(9.5);
-    const QFont small = sheetFont(8);
-    const QFont heading = sheetFont(10.5, true);
-    flow.paragraph(qs(sheet.title), sheetFont(14, true), Qt::AlignHCenter, 0, 1);
+    const QFont body = sheetFont(kBodyPoints);
+    const QFont tableFont = sheetFont(kTablePoints);
+    const QFont small = sheetFont(kSmallPoints);
+    flow.paragraph(qs(sheet.title), sheetFont(kTitlePoints, true), Qt::AlignHCenter, 0, 0.8);
     // The program and its version stand at the foot of every page.
     QString identity = QStringLiteral("工程名称：") + qs(sheet.project) + QStringLiteral("　　构件：") +
                        // A member named at any length keeps to one line of its own, clear of the footer.
@@ -534,7 +633,7 @@ void layOutSheet(Flow& flow, const Sheet& sheet)
     if (sheet.row > 0)
         identity += QStringLiteral("　　第 %1 行").arg(sheet.row);
     identity += QStringLiteral("　　计算日期：") + qs(sheet.dateTime);
-    flow.paragraph(identity, body, Qt::AlignLeft, 0, 1);
+    flow.paragraph(identity, body, Qt::AlignLeft, 0, 0.8);
     signOffBlock(flow, sheet, small);
     int n = 1;
     for (const std::string& line : sheetStatements(sheet)) {
@@ -543,61 +642,95 @@ void layOutSheet(Flow& flow, const Sheet& sheet)
         text.plain.prepend(number);
         if (!text.html.isEmpty())
             text.html.prepend(number);
-        flow.paragraph(text, small, Qt::AlignLeft, 0, 0.2);
+        flow.paragraph(text, small, Qt::AlignLeft, 0, 0);
     }
+    flow.paragraph(QString(), sheetFont(3), Qt::AlignLeft, 0, 0);
 
-    flow.paragraph(plainText(QStringLiteral("1 设计资料")), heading, Qt::AlignLeft, 0, 1.2, kKeepWithHeading);
+    heading(flow, QStringLiteral("1 设计资料"));
     // The bars chosen for the results, drawn and labelled; none for a calculation that stopped.
     const std::optional<MemberBars> placed = sheet.fault.empty() ? sheet.bars : std::nullopt;
     const std::optional<Sketch> sketch = sheet.section ? layoutSketch(*sheet.section, placed) : std::nullopt;
-    // Beside the data, drawn narrower where it must (its texts keep their size); a section that
-    // cannot be drawn there at a readable size (a slab strip) goes below.
+    std::vector<std::vector<Text>> inputRows;
+    for (const PrintedQuantity& q : printedInputs(sheet))
+        inputRows.push_back(quantityCells(q));
+    const QFont captionFont = sheetFont(8.5);
+    // Beside the data, drawn narrower where it must (its texts keep their size) and no taller than
+    // the data where it can be; a section that cannot be drawn there at a readable size (a slab
+    // strip) goes below.
+    // For each share of the width, the widest drawing that fits beside the data and is no taller
+    // than the data where one is, and the height of the two; the narrower data is taken for a
+    // larger drawing that makes the block no taller.
+    struct Beside {
+        std::optional<Sketch> sketch;
+        double height = 0.0; // device units
+    };
+    const auto besideAt = [&](double share) {
+        std::vector<double> narrowed;
+        for (const double f : kQuantityColumns)
+            narrowed.push_back(f * share);
+        const double tableHeight = flow.tableHeight(narrowed, quantityHeader(), inputRows, tableFont);
+        std::optional<Sketch> chosen;
+        for (double mostWidth = 110.0; mostWidth >= kLeastBesideDrawing; mostWidth -= 5.0) {
+            std::optional<Sketch> narrower = layoutSketch(*sheet.section, placed, mostWidth);
+            if (!narrower || flow.mm(narrower->width) > flow.besideRoom(share))
+                continue;
+            if (chosen && mostWidth < kLeastDrawingForHeight)
+                break;
+            const bool low = flow.besideHeight(*narrower, share, captionFont) <= tableHeight;
+            if (!chosen || low)
+                chosen = std::move(narrower);
+            if (low)
+                break;
+        }
+        const double height =
+            chosen ? std::max(tableHeight, flow.besideHeight(*chosen, share, captionFont, tableHeight)) : 0.0;
+        return Beside{std::move(chosen), height};
+    };
     std::optional<Sketch> beside;
     double inputShare = kInputShares[0];
+    double besideBlock = 0.0;
     if (sheet.section)
         for (const double share : kInputShares)
-            for (double mostWidth = 110.0; mostWidth >= kLeastBesideDrawing && !beside; mostWidth -= 5.0)
-                if (std::optional<Sketch> narrower = layoutSketch(*sheet.section, placed, mostWidth);
-                    narrower && flow.mm(narrower->width) <= flow.besideRoom(share)) {
-                    beside = std::move(narrower);
-                    inputShare = share;
-                }
+            if (Beside candidate = besideAt(share);
+                candidate.sketch && (!beside || (candidate.sketch->scaleDenominator < beside->scaleDenominator &&
+                                                 candidate.height <= besideBlock + flow.mm(1)))) {
+                beside = std::move(candidate.sketch);
+                besideBlock = candidate.height;
+                inputShare = share;
+            }
     if (beside) {
-        std::vector<std::vector<Text>> rows;
-        for (const PrintedQuantity& q : printedInputs(sheet))
-            rows.push_back(quantityCells(q));
-        flow.tableBesideSketch(kQuantityColumns, quantityHeader(), rows, body, *beside,
-                               QStringLiteral("截面简图（单位：mm）"), sheetFont(9), inputShare);
+        flow.tableBesideSketch(kQuantityColumns, quantityHeader(), inputRows, tableFont, *beside,
+                               QStringLiteral("截面简图（单位：mm）"), captionFont, inputShare);
     } else {
-        quantityTable(flow, printedInputs(sheet), body);
+        quantityTable(flow, printedInputs(sheet), tableFont);
         if (sketch)
-            flow.sketch(*sketch, QStringLiteral("截面简图（单位：mm）"), sheetFont(9));
+            flow.sketch(*sketch, QStringLiteral("截面简图（单位：mm）"), captionFont);
     }
 
-    flow.paragraph(plainText(QStringLiteral("2 计算过程")), heading, Qt::AlignLeft, 0, 1.2, kKeepWithHeading);
+    heading(flow, QStringLiteral("2 计算过程"));
     for (const SheetStep& step : sheet.steps)
-        flow.paragraph(stepLine(sheet, step), step.kind == SheetStep::Kind::Formula ? body : sheetFont(9.5, true),
-                       Qt::AlignLeft, 2, 0.5);
+        flow.paragraph(stepLine(sheet, step),
+                       step.kind == SheetStep::Kind::Formula ? body : sheetFont(kBodyPoints, true), Qt::AlignLeft, 2,
+                       0.3);
 
-    flow.paragraph(plainText(QStringLiteral("3 计算结果")), heading, Qt::AlignLeft, 0, 1.2, kKeepWithHeading);
+    heading(flow, QStringLiteral("3 计算结果"));
     if (!sheet.fault.empty())
-        flow.paragraph(QStringLiteral("计算中止：") + qs(sheet.fault), sheetFont(10, true), Qt::AlignLeft, 2);
+        flow.paragraph(QStringLiteral("计算中止：") + qs(sheet.fault), sheetFont(kBodyPoints + 0.5, true),
+                       Qt::AlignLeft, 2);
     else
-        quantityTable(flow, printedResults(sheet), body);
+        pairedQuantityTable(flow, printedResults(sheet), tableFont);
 
     const std::vector<std::string> barLines =
         sheet.bars && sheet.fault.empty() ? barSheetLines(*sheet.bars) : std::vector<std::string>();
     int sectionNumber = 4; // the number of the next section: the bars are numbered where there are any
     if (!barLines.empty()) {
-        flow.paragraph(plainText(QString::number(sectionNumber++) + QStringLiteral(" 实配钢筋")), heading,
-                       Qt::AlignLeft, 0, 1.2, kKeepWithHeading);
+        heading(flow, QString::number(sectionNumber++) + QStringLiteral(" 实配钢筋"));
         for (const std::string& line : barLines)
-            flow.paragraph(richText(line), body, Qt::AlignLeft, 2, 0.5);
-        flow.paragraph(richText(barRulesText()), sheetFont(7.5), Qt::AlignLeft, 2, 1.2);
+            flow.paragraph(richText(line), body, Qt::AlignLeft, 2, 0.3);
+        flow.paragraph(richText(barRulesText()), sheetFont(kFinePoints), Qt::AlignLeft, 2, 1.0);
     }
 
-    flow.paragraph(plainText(QString::number(sectionNumber) + QStringLiteral(" 验算")), heading, Qt::AlignLeft, 0, 1.2,
-                   kKeepWithHeading);
+    heading(flow, QString::number(sectionNumber) + QStringLiteral(" 验算"));
     if (sheet.checks.empty()) {
         flow.paragraph(QStringLiteral("计算未完成，未作验算。"), body, Qt::AlignLeft, 2);
     } else {
@@ -606,16 +739,20 @@ void layOutSheet(Flow& flow, const Sheet& sheet)
             rows.push_back({richText(check.words), richText(shortenedNumbers(check.quantity)),
                             plainText(qs(check.relation)), richText(shortenedNumbers(check.limit)),
                             plainText(qs(checkResultWords(check)))});
-        flow.table({0.3, 0.34, 0.04, 0.17, 0.15},
+        flow.table({0.27, 0.35, 0.03, 0.17, 0.18},
                    std::vector<Text>{plainText(QStringLiteral("验算项目")), plainText(QStringLiteral("计算值")),
                                      plainText(QString()), plainText(QStringLiteral("限值")),
                                      plainText(QStringLiteral("结果"))},
                    rows, small);
     }
 
-    flow.paragraph(plainText(QString::number(sectionNumber + 1) + QStringLiteral(" 结论")), heading, Qt::AlignLeft, 0,
-                   1.2, kKeepWithHeading);
-    flow.paragraph(richText(conclusionText(sheet)), sheetFont(9.5, true), Qt::AlignLeft, 2);
+    // The conclusion on the line of its heading.
+    Text conclusion = richText(conclusionText(sheet));
+    const QString conclusionHeading = QString::number(sectionNumber + 1) + QStringLiteral(" 结论　");
+    conclusion.plain.prepend(conclusionHeading);
+    if (!conclusion.html.isEmpty())
+        conclusion.html.prepend(conclusionHeading);
+    flow.paragraph(conclusion, sheetFont(kHeadingPoints, true), Qt::AlignLeft, 0);
 }
 
 // The book's first page: its title, the project, how many members and the day.
@@ -716,8 +853,8 @@ private:
 void setUpPdf(QPdfWriter& writer, const QString& title)
 {
     writer.setResolution(kPdfResolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 15, 15, 12),
-                                     QPageLayout::Millimeter));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, sheetMarginsMm(), QPageLayout::Millimeter));
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Zentorra"));
 }
@@ -837,6 +974,11 @@ private:
 };
 
 } // namespace
+
+QMarginsF sheetMarginsMm()
+{
+    return QMarginsF(18, 10, 15, 8);
+}
 
 void paintSheet(const Sheet& sheet, QPagedPaintDevice& device)
 {

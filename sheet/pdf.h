@@ -11,10 +11,14 @@
 #include "sheet/book.h"
 
 class QGuiApplication;
+class QMarginsF;
 class QPagedPaintDevice;
 class QString;
 
 namespace zentorra::sheet {
+
+// The margins of a sheet's A4 page, in mm: the wider one at the left for binding.
+QMarginsF sheetMarginsMm();
 
 // Paints the sheet on `device`, starting on its current page; used by the print preview.
 void paintSheet(const Sheet& sheet, QPagedPaintDevice& device);

@@ -101,7 +101,7 @@ void SheetMenu::preview()
     // The dialog keeps its own copy: a calculation run while it is open does not change it.
     auto* printer = new QPrinter(QPrinter::HighResolution);
     printer->setPageSize(QPageSize(QPageSize::A4));
-    printer->setPageMargins(QMarginsF(18, 15, 15, 12), QPageLayout::Millimeter);
+    printer->setPageMargins(sheet::sheetMarginsMm(), QPageLayout::Millimeter);
     printer->setDocName(qs(recorder_.sheet().title));
     auto* dialog = new QPrintPreviewDialog(printer, &window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

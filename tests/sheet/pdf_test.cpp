@@ -201,7 +201,7 @@ TEST_F(PdfTest, TheTextReadsBackWithTheChineseTheNumbersAndTheUnits)
     for (const char* part :
          {"矩形梁配筋计算书（工况一）", "水工混凝土结构设计规范 SL/T 191-96", "1 设计资料", "弯矩设计值", "kN·m",
           "N/mm²", "h0 = h − a = 500 − 35 = 465 mm", "αs = 0.4624 ≥ 0.399，按双筋截面设计", "3 计算结果",
-          "受拉钢筋面积", "3446", "mm²", "第 1 页 共 2 页", "b=250", "a′=35"})
+          "受拉钢筋面积", "3446", "mm²", "第 1 页 共 1 页", "b=250", "a′=35"})
         EXPECT_TRUE(holds(text, part)) << part << "\n" << text;
 
     // The Chinese face travels with the file, as does every other.
@@ -299,17 +299,16 @@ TEST_F(PdfTest, ABookHasItsContentsFirstWithPagesMembersAndFaults)
     ASSERT_TRUE(book.finish(error)) << error;
 
     const std::string info = run(toolBeside("pdfinfo"), "", path);
-    // A cover, 40 rows on two contents pages, then two pages for each of the 36 beams (their checks and
-    // bars run over) and one for each of the 4 faulted slabs.
-    EXPECT_NE(info.find("Pages:           79"), std::string::npos) << info;
+    // A cover, 40 rows on two contents pages, then one page for each member.
+    EXPECT_NE(info.find("Pages:           43"), std::string::npos) << info;
     const std::string text = pdfText(path);
     EXPECT_LT(folded(text).find("目录"), folded(text).find(folded("矩形梁配筋计算书（工况一）")));
     // Row, member, the main results cut to the column, outcome and page.
     EXPECT_TRUE(holds(text, "1 构件 B1 A′s = 380 mm²；As = 3446 … 满足 4")) << text;
-    EXPECT_TRUE(holds(text, "2 构件 B2 A′s = 380 mm²；As = 3446 … 满足 6"));
+    EXPECT_TRUE(holds(text, "2 构件 B2 A′s = 380 mm²；As = 3446 … 满足 5"));
     EXPECT_TRUE(holds(text, "10 构件 B10 中止：截面承载力不"));
     EXPECT_TRUE(holds(text, "共 40 个构件：满足 36 个，不满足 0 个，中止 4 个"));
-    EXPECT_TRUE(holds(text, "第 4 页 共 79 页"));
+    EXPECT_TRUE(holds(text, "第 4 页 共 43 页"));
     EXPECT_TRUE(holds(text, "构件数：40"));
     EXPECT_TRUE(holds(text, "构件：构件 B40"));
 
@@ -404,17 +403,11 @@ TEST_F(PdfTest, TheBatchBookOfEachCalculationCarriesInputsResultsAndTheBranch)
     }
 }
 
-// Every fixture row starts a page of its own, each page under the running header and over the
-// footer with its number, the program and the date.
+// Every fixture row takes one page of its own, under the running header and over the footer with
+// its number, the program and the date.
 TEST_F(PdfTest, EachFixtureMemberFitsOnePageUnderItsHeaderAndFooter)
 {
-    // The slab and flange sheets fit one page. The design checks and the bars placed made the
-    // others longer: their table of checks and conclusion may run onto a second page.
-    const struct {
-        const char* calc;
-        std::size_t mostPagesPerSheet;
-    } cases[] = {{"slab", 1}, {"beam", 2}, {"beam-given", 2}, {"flange", 1}, {"tbeam", 2}, {"shear", 2}};
-    for (const auto& [calc, mostPagesPerSheet] : cases) {
+    for (const char* calc : {"slab", "beam", "beam-given", "flange", "tbeam", "shear"}) {
         SCOPED_TRACE(calc);
         const std::filesystem::path table =
             std::filesystem::path(ZENTORRA_FIXTURES) / ("batch_" + std::string(calc) + ".csv");
@@ -435,10 +428,8 @@ TEST_F(PdfTest, EachFixtureMemberFitsOnePageUnderItsHeaderAndFooter)
         }
         ASSERT_GT(sheetPages.size(), 5u);
         for (std::size_t sheet = 0; sheet < sheetPages.size(); ++sheet)
-            EXPECT_LE(sheetPages[sheet], mostPagesPerSheet) << "sheet " << sheet + 1;
-        if (mostPagesPerSheet == 1) {
-            EXPECT_EQ(sheetPages.size() + 2, pages.size());
-        }
+            EXPECT_EQ(sheetPages[sheet], 1u) << "sheet " << sheet + 1;
+        EXPECT_EQ(sheetPages.size() + 2, pages.size());
         const std::string total = "共 " + std::to_string(pages.size()) + " 页";
         for (std::size_t i = 0; i < pages.size(); ++i) {
             SCOPED_TRACE(i + 1);
