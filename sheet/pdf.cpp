@@ -2,9 +2,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QIODevice>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTemporaryFile>
 #include <QTextDocument>
 #include <QTextOption>
@@ -812,44 +813,6 @@ void layOutContents(Flow& flow, QPagedPaintDevice& device, const std::string& ti
     }
 }
 
-// QPdfWriter's output through the one checked writer: a write the disk refuses fails the commit.
-class AtomicDevice final : public QIODevice {
-public:
-    explicit AtomicDevice(std::string path) : file_(std::move(path)) {}
-
-    bool open(OpenMode mode) override
-    {
-        if (!file_.open()) {
-            setErrorString(QString::fromStdString(file_.error()));
-            return false;
-        }
-        return QIODevice::open(mode);
-    }
-    bool isSequential() const override { return true; }
-    bool commit()
-    {
-        QIODevice::close();
-        return file_.commit();
-    }
-    void discard()
-    {
-        QIODevice::close();
-        file_.discard();
-    }
-    const std::string& reason() const { return file_.error(); }
-    const std::string& path() const { return file_.path(); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        return file_.write(std::string_view(data, static_cast<std::size_t>(size))) ? size : -1;
-    }
-
-private:
-    files::AtomicFile file_;
-};
-
 void setUpPdf(QPdfWriter& writer, const QString& title)
 {
     writer.setResolution(kPdfResolution);
@@ -864,6 +827,45 @@ int countPages(QPagedPaintDevice& device, const Sheet& sheet)
     Flow measure(device, nullptr);
     layOutSheet(measure, sheet);
     return measure.page();
+}
+
+// The ideograph each radical shares its glyph with in the sheet's CJK faces, read from the faces
+// themselves (a face draws 工 and the radical ⼯ alike), found once.
+std::map<char16_t, char16_t> ideographsOfRadicals()
+{
+    static const std::map<char16_t, char16_t> table = [] {
+        std::map<char16_t, char16_t> found;
+        QString radicals;
+        for (char16_t c = 0x2E80; c <= 0x2FDF; ++c)
+            radicals += QChar(c);
+        // The common ideographs first: where a glyph serves two, the one earlier here is taken.
+        QString ideographs;
+        for (char16_t c = 0x4E00; c <= 0x9FFF; ++c)
+            ideographs += QChar(c);
+        for (char16_t c = 0x3400; c <= 0x4DBF; ++c)
+            ideographs += QChar(c);
+        for (const QString& family : sheetFont(10).families()) {
+            for (const bool bold : {false, true}) {
+                QFont face(family);
+                face.setWeight(bold ? QFont::Bold : QFont::Normal);
+                const QRawFont raw = QRawFont::fromFont(face, QFontDatabase::SimplifiedChinese);
+                if (!raw.isValid() || raw.familyName() != family || !raw.supportsCharacter(QChar(u'工')))
+                    continue;
+                const QList<quint32> radicalGlyphs = raw.glyphIndexesForString(radicals);
+                const QList<quint32> ideographGlyphs = raw.glyphIndexesForString(ideographs);
+                std::map<quint32, char16_t> ideographOfGlyph;
+                for (qsizetype i = ideographGlyphs.size() - 1; i >= 0; --i)
+                    if (ideographGlyphs[i] != 0)
+                        ideographOfGlyph[ideographGlyphs[i]] = ideographs[i].unicode();
+                for (qsizetype i = 0; i < radicalGlyphs.size(); ++i)
+                    if (const auto same = ideographOfGlyph.find(radicalGlyphs[i]);
+                        radicalGlyphs[i] != 0 && same != ideographOfGlyph.end())
+                        found.emplace(radicals[i].unicode(), same->second);
+            }
+        }
+        return found;
+    }();
+    return table;
 }
 
 // A bookmark's words: the row and its member, cut to what an outline panel shows, and how the
@@ -912,13 +914,13 @@ public:
         layOutCover(*flow_, title, contents);
         std::vector<PlacedBox> placedRows;
         layOutContents(*flow_, writer_, title, contents, placedRows);
-        bookmarks_ = {{"封面", 1}, {"目录", kCoverPages + 1}};
+        additions_.bookmarks = {{"封面", 1}, {"目录", kCoverPages + 1}};
         for (std::size_t i = 0; i < contents.size(); ++i) {
             if (contents[i].firstPage <= 0)
                 continue;
-            bookmarks_.push_back({bookmarkTitle(contents[i]), contents[i].firstPage});
+            additions_.bookmarks.push_back({bookmarkTitle(contents[i]), contents[i].firstPage});
             if (i < placedRows.size())
-                links_.push_back(linkFrom(placedRows[i], contents[i].firstPage));
+                additions_.links.push_back(linkFrom(placedRows[i], contents[i].firstPage));
         }
         return true;
     }
@@ -932,10 +934,11 @@ public:
     bool end(std::string& error) override
     {
         flow_->finishPage();
-        if (!painter_.end() || (draft_.isOpen() && !draft_.flush()))
+        if (!painter_.end() || (draft_.isOpen() && !draft_.flush()) || draft_.error() != QFileDevice::NoError)
             return failed(error, draft_.errorString().toStdString());
         std::string reason;
-        if (!writeWithNavigation(draft_.fileName().toStdString(), bookmarks_, links_, book_, reason))
+        additions_.ideographOfRadical = ideographsOfRadicals();
+        if (!writeWithAdditions(draft_.fileName().toStdString(), additions_, book_, reason))
             return failed(error, reason);
         return book_.commit() || failed(error, book_.error());
     }
@@ -969,8 +972,7 @@ private:
     QPdfWriter writer_;
     QPainter painter_;
     std::optional<Flow> flow_;
-    std::vector<PdfBookmark> bookmarks_;
-    std::vector<PdfLink> links_;
+    PdfAdditions additions_;
 };
 
 } // namespace
@@ -992,18 +994,32 @@ void paintSheet(const Sheet& sheet, QPagedPaintDevice& device)
 
 bool writeSheetPdf(const Sheet& sheet, const QString& path, std::string& error)
 {
-    AtomicDevice file(path.toStdString());
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.reason();
+    files::AtomicFile file(path.toStdString());
+    if (!file.open()) {
+        error = file.error();
+        return false;
+    }
+    // Painted into a draft, whose text is then corrected on its way to the file.
+    QTemporaryFile draft;
+    if (!draft.open()) {
+        error = draft.errorString().toStdString();
         return false;
     }
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&draft);
         setUpPdf(writer, qs(sheet.title));
         paintSheet(sheet, writer);
     }
+    if ((draft.isOpen() && !draft.flush()) || draft.error() != QFileDevice::NoError) {
+        error = draft.errorString().toStdString();
+        return false;
+    }
+    PdfAdditions additions;
+    additions.ideographOfRadical = ideographsOfRadicals();
+    if (!writeWithAdditions(draft.fileName().toStdString(), additions, file, error))
+        return false;
     if (!file.commit()) {
-        error = file.reason();
+        error = file.error();
         return false;
     }
     return true;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <set>
+#include <string_view>
 
 #ifdef ZENTORRA_PDF_NAVIGATION
 #include <qpdf/Pipeline.hh>
@@ -122,7 +124,88 @@ void addLinks(QPDF& pdf, const std::vector<QPDFPageObjectHelper>& pages, const s
 
 #endif
 
+#ifdef ZENTORRA_PDF_NAVIGATION
+void correctCharacterMaps(QPDF& pdf, const std::map<char16_t, char16_t>& ideographOf)
+{
+    if (ideographOf.empty())
+        return;
+    std::set<QPDFObjGen> done;
+    for (QPDFObjectHandle object : pdf.getAllObjects()) {
+        if (!object.isDictionary() || !object.hasKey("/ToUnicode"))
+            continue;
+        QPDFObjectHandle map = object.getKey("/ToUnicode");
+        if (!map.isStream() || !done.insert(map.getObjGen()).second)
+            continue;
+        const std::shared_ptr<Buffer> data = map.getStreamData();
+        const std::string text(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        const std::string corrected = correctedCharacterMap(text, ideographOf);
+        if (corrected != text)
+            map.replaceStreamData(corrected, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    }
+}
+#endif
+
+// The code of a four-digit hex token "<2F2F>", or -1.
+int hexCode(std::string_view token)
+{
+    if (token.size() != 6 || token.front() != '<' || token.back() != '>')
+        return -1;
+    int code = 0;
+    for (const char c : token.substr(1, 4)) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    return code;
+}
+
 } // namespace
+
+std::string correctedCharacterMap(const std::string& map, const std::map<char16_t, char16_t>& ideographOf)
+{
+    enum class Section { None, Ranges, Characters } section = Section::None;
+    std::string out;
+    out.reserve(map.size());
+    std::size_t from = 0;
+    while (from < map.size()) {
+        std::size_t to = map.find('\n', from);
+        to = to == std::string::npos ? map.size() : to + 1;
+        std::string line = map.substr(from, to - from);
+        from = to;
+        if (line.find("beginbfrange") != std::string::npos) {
+            section = Section::Ranges;
+        } else if (line.find("beginbfchar") != std::string::npos) {
+            section = Section::Characters;
+        } else if (line.find("endbf") != std::string::npos) {
+            section = Section::None;
+        } else if (section != Section::None) {
+            // Glyph codes come first (two for a range, one for a character), then the text. A
+            // range's single text code counts up along the range: it is corrected for one glyph only.
+            std::vector<std::size_t> starts;
+            for (std::size_t at = line.find('<'); at != std::string::npos; at = line.find('<', at + 1))
+                starts.push_back(at);
+            const std::size_t glyphCodes = section == Section::Ranges ? 2 : 1;
+            const bool array = line.find('[') != std::string::npos;
+            const bool oneGlyph = section == Section::Characters ||
+                                  (starts.size() > 2 && line.compare(starts[0], 6, line, starts[1], 6) == 0);
+            for (std::size_t i = glyphCodes; (array || oneGlyph) && i < starts.size(); ++i) {
+                const int code = hexCode(std::string_view(line).substr(starts[i], 6));
+                const auto found = code < 0 ? ideographOf.end() : ideographOf.find(static_cast<char16_t>(code));
+                if (found == ideographOf.end())
+                    continue;
+                static constexpr char kDigits[] = "0123456789ABCDEF";
+                for (std::size_t d = 0; d < 4; ++d)
+                    line[starts[i] + 1 + d] = kDigits[(found->second >> (12 - 4 * d)) & 0xF];
+            }
+        }
+        out += line;
+    }
+    return out;
+}
 
 bool pdfNavigationAvailable()
 {
@@ -133,18 +216,21 @@ bool pdfNavigationAvailable()
 #endif
 }
 
-bool writeWithNavigation(const std::string& draftPath, [[maybe_unused]] const std::vector<PdfBookmark>& bookmarks,
-                         [[maybe_unused]] const std::vector<PdfLink>& links, files::AtomicFile& out, std::string& error)
+bool writeWithAdditions(const std::string& draftPath, [[maybe_unused]] const PdfAdditions& additions,
+                        files::AtomicFile& out, std::string& error)
 {
 #ifdef ZENTORRA_PDF_NAVIGATION
     // libqpdf reports a damaged input and a failed write by exceptions; none leaves this function.
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
+        // A draft cut short is an error here, never a file repaired by guesswork.
+        pdf.setAttemptRecovery(false);
         pdf.processFile(draftPath.c_str());
         const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-        addOutline(pdf, pages, bookmarks);
-        addLinks(pdf, pages, links);
+        addOutline(pdf, pages, additions.bookmarks);
+        addLinks(pdf, pages, additions.links);
+        correctCharacterMaps(pdf, additions.ideographOfRadical);
         AtomicPipeline pipeline(out);
         QPDFWriter writer(pdf);
         writer.setOutputPipeline(&pipeline);

@@ -19,6 +19,7 @@
 #endif
 
 #include "sheet/pdf.h"
+#include "sheet/pdf_navigation.h"
 #include "tests/sheet/sheet_example.h"
 
 namespace zentorra::sheet {
@@ -71,8 +72,9 @@ std::string squeezed(const std::string& text)
     return out;
 }
 
-// The PDF's text layer names a few ideographs by the Kangxi radicals that share their glyphs in
-// the CJK face (工 as ⼯); both sides are compared in compatibility form, which folds them.
+// Without libqpdf, the PDF's text layer names a few ideographs by the Kangxi radicals that share
+// their glyphs in the CJK face (工 as ⼯); both sides are compared in compatibility form, which
+// folds them.
 std::string folded(const std::string& text)
 {
     QString form = QString::fromStdString(text).normalized(QString::NormalizationForm_KC);
@@ -217,6 +219,41 @@ TEST_F(PdfTest, TheTextReadsBackWithTheChineseTheNumbersAndTheUnits)
         EXPECT_EQ(fonts.substr(lineStart + column, 3), "yes") << fonts;
     }
     EXPECT_NE(run(toolBeside("pdfinfo"), "", path).find("A4"), std::string::npos);
+
+#ifdef ZENTORRA_PDF_NAVIGATION
+    // Copied text has the ideographs, not the radicals that share their glyphs.
+    EXPECT_NE(squeezed(text).find("矩形梁配筋计算书（工况一）"), std::string::npos) << text;
+    const QString copied = QString::fromStdString(text);
+    for (const QChar c : copied)
+        EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) << QString(c).toStdString();
+#endif
+}
+
+TEST(CharacterMapTest, RadicalsBecomeTheirIdeographsAndGlyphCodesStay)
+{
+    const std::map<char16_t, char16_t> ideographOf{{u'⼯', u'工'}, {u'⻚', u'页'}};
+    struct Case {
+        const char* map;
+        const char* corrected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        // a range's text as an array, the glyph codes themselves equal to a radical's code
+        {"1 beginbfrange\n<2F2F> <2F30> [<2F2F> <0031>]\nendbfrange\n",
+         "1 beginbfrange\n<2F2F> <2F30> [<5DE5> <0031>]\nendbfrange\n"},
+        // a range of one glyph, and one of three that counts up from its code: left as it is
+        {"2 beginbfrange\n<0007> <0007> <2EDA>\n<0008> <000A> <2F2F>\nendbfrange\n",
+         "2 beginbfrange\n<0007> <0007> <9875>\n<0008> <000A> <2F2F>\nendbfrange\n"},
+        // characters, in lower case hex too; text outside the sections untouched
+        {"<2f2f> x\n1 beginbfchar\n<0003> <2f2f>\nendbfchar\n",
+         "<2f2f> x\n1 beginbfchar\n<0003> <5DE5>\nendbfchar\n"},
+        // a code with no ideograph, a broken token
+        {"1 beginbfchar\n<0003> <2F00>\n<0004> <2F2\nendbfchar\n",
+         "1 beginbfchar\n<0003> <2F00>\n<0004> <2F2\nendbfchar\n"},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(correctedCharacterMap(c.map, ideographOf), c.corrected) << c.map;
 }
 
 TEST_F(PdfTest, AFaultedRunShowsTheMessageInsteadOfResults)
