@@ -1,19 +1,22 @@
 #!/bin/sh
-# Exec to the menu mapped: the program against the bare Qt program, started in turns under one
-# Xvfb of their own.
+# Exec to the menu mapped and to its first frame: the program against the bare Qt program,
+# started in turns under one Xvfb of their own.
 #   bench/startup.sh [BUILD_DIR] [ROUNDS]
 # BUILD_DIR is a Release build with ZENTORRA_BENCH=ON (default build-release); ROUNDS pairs
-# (default 21). Prints every pair and the medians; the last column pair is the ratio, wall and CPU.
+# (default 21). Prints every pair and the medians; the last two columns are the ratios, wall and
+# CPU, pair by pair. STARTUP_MAP_ONLY=1 leaves the probe out, so that nothing is preloaded.
 set -eu
 
 build=${1:-build-release}
 rounds=${2:-21}
-for program in "$build/bin/zentorra" "$build/bin/startup_bare" "$build/bin/startup_timer"; do
-    if [ ! -x "$program" ]; then
-        echo "startup.sh: $program is missing; build the targets zentorra, startup_bare and startup_timer" >&2
+for file in "$build/bin/zentorra" "$build/bin/startup_bare" "$build/bin/startup_timer" "$build/bench/libstartup_probe.so"; do
+    if [ ! -e "$file" ]; then
+        echo "startup.sh: $file is missing; build zentorra, startup_bare, startup_timer and startup_probe" >&2
         exit 1
     fi
 done
+frame="--frame $(realpath "$build/bench/libstartup_probe.so")"
+[ "${STARTUP_MAP_ONLY:-0}" = 1 ] && frame=
 
 # Xvfb picks a free display and writes its number on the pipe once it takes connections.
 fifo=$(mktemp -u)
@@ -24,5 +27,7 @@ trap 'kill "$xvfb" 2>/dev/null; rm -f "$fifo"' EXIT INT TERM
 read -r display <"$fifo"
 
 # One start of each first, so that neither pays for a cold disk cache in the figures.
-DISPLAY=":$display" "$build/bin/startup_timer" 1 "$build/bin/zentorra" "$build/bin/startup_bare" >/dev/null
-DISPLAY=":$display" "$build/bin/startup_timer" "$rounds" "$build/bin/zentorra" "$build/bin/startup_bare"
+# shellcheck disable=SC2086
+DISPLAY=":$display" "$build/bin/startup_timer" $frame 1 "$build/bin/zentorra" "$build/bin/startup_bare" >/dev/null
+# shellcheck disable=SC2086
+DISPLAY=":$display" "$build/bin/startup_timer" $frame "$rounds" "$build/bin/zentorra" "$build/bin/startup_bare"

@@ -1,12 +1,13 @@
 // Time from exec to the first window mapped, for two programs started in turns under one X display:
-//   startup_timer ROUNDS PROGRAM BASELINE
+//   startup_timer [--frame PROBE.so] ROUNDS PROGRAM BASELINE
 // Each round starts both programs, each as its own process (the order alternates from round to
 // round, so that a busy moment of the machine falls on both), and watches the display for the
 // first top-level window of that process to be mapped. At that moment it takes the wall-clock time
 // since just before the fork and the CPU time the process has used, all its threads summed, from
-// /proc (dynamic loading included); then it kills the process. It prints each pair and the medians
-// of the times and of the pair-by-pair ratios. No Qt: it must not share anything with what it
-// times. Run it with startup.sh, which brings its own Xvfb.
+// /proc (dynamic loading included). With --frame it preloads the probe (startup_probe.cpp) into
+// both and waits for their first frame too, which the probe reports. Then it kills the process.
+// It prints each pair and the medians of the times and of the pair-by-pair ratios. No Qt: it must
+// not share anything with what it times. Run it with startup.sh, which brings its own Xvfb.
 
 #include <algorithm>
 #include <cerrno>
@@ -78,14 +79,25 @@ pid_t windowPid(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t pi
     return pid;
 }
 
-struct Start {
-    double wallMs = -1;
-    double cpuMs = -1;
+struct Moment {
+    double wallMs = -1; // since just before the fork
+    double cpuMs = -1;  // all the process's threads
 };
 
-Start timeOne(xcb_connection_t* connection, xcb_atom_t pidAtom, const char* program)
+struct Start {
+    Moment mapped;
+    Moment firstFrame; // only with the probe
+};
+
+// Starts `program`, with the probe preloaded when `probe` is set, and times it until its first
+// window is mapped and, with the probe, until its first frame is sent; then kills it. A moment not
+// reached within the time-out stays at -1.
+Start timeOne(xcb_connection_t* connection, xcb_atom_t pidAtom, const char* program, const char* probe)
 {
     Start result;
+    int frames[2] = {-1, -1};
+    if (probe && pipe2(frames, O_CLOEXEC) != 0)
+        return result;
     const long long begin = monotonicNs();
     const pid_t child = fork();
     if (child < 0)
@@ -94,32 +106,57 @@ Start timeOne(xcb_connection_t* connection, xcb_atom_t pidAtom, const char* prog
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
+        if (probe) {
+            const int probeFd = dup(frames[1]); // without close-on-exec
+            setenv("STARTUP_PROBE_FD", std::to_string(probeFd).c_str(), 1);
+            setenv("LD_PRELOAD", probe, 1);
+        }
         execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
-    const int fd = xcb_get_file_descriptor(connection);
-    while (result.wallMs < 0) {
-        xcb_generic_event_t* event = xcb_poll_for_event(connection);
-        if (!event) {
-            if (xcb_connection_has_error(connection) || waitpid(child, nullptr, WNOHANG) == child)
-                return result;
-            pollfd ready{fd, POLLIN, 0};
-            const int waited = poll(&ready, 1, kTimeoutMs);
-            if (waited == 0)
-                break;
+    if (probe)
+        close(frames[1]);
+    const auto done = [&] { return result.mapped.wallMs >= 0 && (!probe || result.firstFrame.wallMs >= 0); };
+    std::string frameLine;
+    const long long deadline = begin + kTimeoutMs * 1'000'000LL;
+    while (!done() && monotonicNs() < deadline) {
+        if (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+                const long long mappedAt = monotonicNs();
+                const long long cpu = cpuNs(child);
+                const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+                if (result.mapped.wallMs < 0 && !map->override_redirect &&
+                    windowPid(connection, map->window, pidAtom) == child)
+                    result.mapped = {static_cast<double>(mappedAt - begin) / 1e6, static_cast<double>(cpu) / 1e6};
+            }
+            std::free(event);
             continue;
         }
-        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
-            const long long mappedAt = monotonicNs();
-            const long long cpu = cpuNs(child);
-            const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-            if (!map->override_redirect && windowPid(connection, map->window, pidAtom) == child) {
-                result.wallMs = static_cast<double>(mappedAt - begin) / 1e6;
-                result.cpuMs = static_cast<double>(cpu) / 1e6;
-            }
+        if (xcb_connection_has_error(connection))
+            break;
+        pollfd ready[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {frames[0], POLLIN, 0}};
+        if (poll(ready, probe ? 2 : 1, 100) < 0 && errno != EINTR)
+            break;
+        if (probe && (ready[1].revents & (POLLIN | POLLHUP))) {
+            char buffer[64];
+            const ssize_t n = read(frames[0], buffer, sizeof buffer);
+            if (n > 0)
+                frameLine.append(buffer, static_cast<std::size_t>(n));
+            long long frameAt = 0, frameCpu = 0;
+            if (frameLine.find('\n') != std::string::npos &&
+                std::sscanf(frameLine.c_str(), "%lld %lld", &frameAt, &frameCpu) == 2)
+                result.firstFrame = {static_cast<double>(frameAt - begin) / 1e6, static_cast<double>(frameCpu) / 1e6};
+            else if (n <= 0)
+                break; // the program ended without a frame
         }
-        std::free(event);
+        if (waitpid(child, nullptr, WNOHANG) == child) {
+            if (probe)
+                close(frames[0]);
+            return result;
+        }
     }
+    if (probe)
+        close(frames[0]);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     return result;
@@ -132,12 +169,38 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+struct Series {
+    std::vector<double> wall, cpu, baseWall, baseCpu, wallRatio, cpuRatio;
+
+    void add(const Moment& p, const Moment& b)
+    {
+        wall.push_back(p.wallMs);
+        cpu.push_back(p.cpuMs);
+        baseWall.push_back(b.wallMs);
+        baseCpu.push_back(b.cpuMs);
+        wallRatio.push_back(p.wallMs / b.wallMs);
+        cpuRatio.push_back(p.cpuMs / b.cpuMs);
+    }
+};
+
+void printRow(const char* what, double w, double c, double bw, double bc, double wr, double cr)
+{
+    std::printf("%-7s %8.1f %6.1f   %8.1f %6.1f   %5.2f %5.2f", what, w, c, bw, bc, wr, cr);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    const char* probe = nullptr;
+    if (argc == 6 && std::strcmp(argv[1], "--frame") == 0) {
+        probe = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 4 || std::atoi(argv[1]) < 1) {
-        std::fprintf(stderr, "usage: startup_timer ROUNDS PROGRAM BASELINE   (under an X display)\n");
+        std::fprintf(stderr,
+                     "usage: startup_timer [--frame PROBE.so] ROUNDS PROGRAM BASELINE   (under an X display)\n");
         return 2;
     }
     const int rounds = std::atoi(argv[1]);
@@ -155,33 +218,45 @@ int main(int argc, char* argv[])
     const xcb_atom_t pidAtom = internAtom(connection, "_NET_WM_PID");
     xcb_flush(connection);
 
-    std::vector<double> wall, baseWall, cpu, baseCpu, wallRatio, cpuRatio;
-    std::printf("round  program wall/CPU ms  baseline wall/CPU ms  ratio wall/CPU\n");
+    Series mapped, firstFrame;
+    std::printf("ms       program         baseline         ratio\n"
+                "round     wall    CPU       wall    CPU    wall   CPU\n"
+                "(each round: the window mapped; with --frame, its first frame below)\n");
     for (int round = 0; round < rounds; ++round) {
         Start p, b;
         if (round % 2 == 0) {
-            p = timeOne(connection, pidAtom, program);
-            b = timeOne(connection, pidAtom, baseline);
+            p = timeOne(connection, pidAtom, program, probe);
+            b = timeOne(connection, pidAtom, baseline, probe);
         } else {
-            b = timeOne(connection, pidAtom, baseline);
-            p = timeOne(connection, pidAtom, program);
+            b = timeOne(connection, pidAtom, baseline, probe);
+            p = timeOne(connection, pidAtom, program, probe);
         }
-        if (p.wallMs < 0 || b.wallMs < 0) {
-            std::fprintf(stderr, "startup_timer: %s mapped no window\n", p.wallMs < 0 ? program : baseline);
-            return 1;
+        for (const Start* start : {&p, &b})
+            if (start->mapped.wallMs < 0 || (probe && start->firstFrame.wallMs < 0)) {
+                std::fprintf(stderr, "startup_timer: %s showed no window\n", start == &p ? program : baseline);
+                return 1;
+            }
+        mapped.add(p.mapped, b.mapped);
+        const std::string label = std::to_string(round + 1);
+        printRow(label.c_str(), p.mapped.wallMs, p.mapped.cpuMs, b.mapped.wallMs, b.mapped.cpuMs,
+                 mapped.wallRatio.back(), mapped.cpuRatio.back());
+        if (probe) {
+            firstFrame.add(p.firstFrame, b.firstFrame);
+            std::printf("\n");
+            printRow("  frame", p.firstFrame.wallMs, p.firstFrame.cpuMs, b.firstFrame.wallMs, b.firstFrame.cpuMs,
+                     firstFrame.wallRatio.back(), firstFrame.cpuRatio.back());
         }
-        wall.push_back(p.wallMs);
-        cpu.push_back(p.cpuMs);
-        baseWall.push_back(b.wallMs);
-        baseCpu.push_back(b.cpuMs);
-        wallRatio.push_back(p.wallMs / b.wallMs);
-        cpuRatio.push_back(p.cpuMs / b.cpuMs);
-        std::printf("%5d  %7.1f %7.1f       %7.1f %7.1f        %5.2f %5.2f\n", round + 1, p.wallMs, p.cpuMs, b.wallMs,
-                    b.cpuMs, wallRatio.back(), cpuRatio.back());
+        std::printf("\n");
         std::fflush(stdout);
     }
-    std::printf("median %7.1f %7.1f       %7.1f %7.1f        %5.2f %5.2f\n", median(wall), median(cpu),
-                median(baseWall), median(baseCpu), median(wallRatio), median(cpuRatio));
+    printRow("median", median(mapped.wall), median(mapped.cpu), median(mapped.baseWall), median(mapped.baseCpu),
+             median(mapped.wallRatio), median(mapped.cpuRatio));
+    if (probe) {
+        std::printf("\n");
+        printRow("  frame", median(firstFrame.wall), median(firstFrame.cpu), median(firstFrame.baseWall),
+                 median(firstFrame.baseCpu), median(firstFrame.wallRatio), median(firstFrame.cpuRatio));
+    }
+    std::printf("\n");
     xcb_disconnect(connection);
     return 0;
 }
