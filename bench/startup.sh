@@ -1,6 +1,7 @@
 #!/bin/sh
-# Exec to the menu mapped and to its first frame: the program against the bare Qt program,
-# started in turns under one Xvfb of their own.
+# Exec to the menu mapped and to its first frame: the program against the bare Qt program
+# (startup_bare.cpp), started in turns under one Xvfb of their own; then against the bare program
+# that places its controls unmeasured and so loads its font only after its window has mapped.
 #   bench/startup.sh [BUILD_DIR] [ROUNDS]
 # BUILD_DIR is a Release build with ZENTORRA_BENCH=ON (default build-release); ROUNDS pairs
 # (default 21). Prints every pair and the medians; the last two columns are the ratios, wall and
@@ -9,9 +10,9 @@ set -eu
 
 build=${1:-build-release}
 rounds=${2:-21}
-for file in "$build/bin/zentorra" "$build/bin/startup_bare" "$build/bin/startup_timer" "$build/bench/libstartup_probe.so"; do
+for file in "$build/bin/zentorra" "$build/bin/startup_bare" "$build/bin/startup_bare_unmeasured" "$build/bin/startup_timer" "$build/bench/libstartup_probe.so"; do
     if [ ! -e "$file" ]; then
-        echo "startup.sh: $file is missing; build zentorra, startup_bare, startup_timer and startup_probe" >&2
+        echo "startup.sh: $file is missing; build zentorra, startup_bare, startup_bare_unmeasured, startup_timer and startup_probe" >&2
         exit 1
     fi
 done
@@ -26,8 +27,13 @@ xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; rm -f "$fifo"' EXIT INT TERM
 read -r display <"$fifo"
 
-# One start of each first, so that neither pays for a cold disk cache in the figures.
-# shellcheck disable=SC2086
-DISPLAY=":$display" "$build/bin/startup_timer" $frame 1 "$build/bin/zentorra" "$build/bin/startup_bare" >/dev/null
-# shellcheck disable=SC2086
-DISPLAY=":$display" "$build/bin/startup_timer" $frame "$rounds" "$build/bin/zentorra" "$build/bin/startup_bare"
+timer() {
+    # shellcheck disable=SC2086
+    DISPLAY=":$display" "$build/bin/startup_timer" $frame "$@"
+}
+echo "The program against the bare window that sizes its controls to the face:"
+timer 1 "$build/bin/zentorra" "$build/bin/startup_bare" >/dev/null 2>&1 || true # a warm disk cache for both
+timer "$rounds" "$build/bin/zentorra" "$build/bin/startup_bare"
+echo
+echo "The program against the bare window with its controls placed unmeasured:"
+timer "$rounds" "$build/bin/zentorra" "$build/bin/startup_bare_unmeasured"

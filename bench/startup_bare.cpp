@@ -1,8 +1,10 @@
 // The least a Qt program does to show the main menu as the user sees it: the same window, size,
 // colours, captions and faces, linked against Qt Widgets alone; startup_timer times it against the
 // program. Like any window that must not clip its text, it sizes each control to the installed
-// face before it is shown (a layout would do the same in show()), so it pays for loading the font
-// before the window maps, as the program does.
+// face before it is shown (a layout would do the same in show()), so it loads the font before its
+// window maps, as the program does. Built with STARTUP_BARE_UNMEASURED it places the controls at
+// the menu's rectangles unmeasured (the same pixels with the faces of a Debian system) and so
+// loads the font only to paint its first frame, after the window has mapped.
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -24,10 +26,15 @@ QFont songFace(double points)
 }
 
 // The rectangle the menu gives a control, grown to what its text needs.
-void place(QWidget& control, const QRect& rect, const QSize& needed)
+template <typename NeededSize> void place(QWidget& control, const QRect& rect, [[maybe_unused]] NeededSize needed)
 {
+#ifdef STARTUP_BARE_UNMEASURED
+    control.setGeometry(rect);
+#else
+    const QSize size = needed();
     control.setGeometry(
-        QRect(rect.topLeft(), QSize(std::max(rect.width(), needed.width()), std::max(rect.height(), needed.height()))));
+        QRect(rect.topLeft(), QSize(std::max(rect.width(), size.width()), std::max(rect.height(), size.height()))));
+#endif
 }
 
 } // namespace
@@ -58,7 +65,8 @@ int main(int argc, char* argv[])
         const QString text = QString::fromUtf8(b.text);
         auto* button = new QPushButton(text, &window);
         button->setFont(window.font());
-        place(*button, b.rect, QFontMetrics(button->font()).size(Qt::TextSingleLine, text) + QSize(8, 4));
+        place(*button, b.rect,
+              [&] { return QFontMetrics(button->font()).size(Qt::TextSingleLine, text) + QSize(8, 4); });
         if (&b == &buttons[0]) {
             QPalette pink = button->palette();
             pink.setColor(QPalette::Button, QColor(255, 192, 255));
@@ -72,7 +80,7 @@ int main(int argc, char* argv[])
     captionFace.setUnderline(true);
     auto* caption = new QLabel(QStringLiteral("设计依据:水工混凝结构设计规范SL/T191-96"), &window);
     caption->setFont(captionFace);
-    place(*caption, {72, 112, 313, 25}, caption->sizeHint());
+    place(*caption, {72, 112, 313, 25}, [&] { return caption->sizeHint(); });
 
     window.move(80, 40);
     window.show();

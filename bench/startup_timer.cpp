@@ -224,18 +224,26 @@ int main(int argc, char* argv[])
                 "(each round: the window mapped; with --frame, its first frame below)\n");
     for (int round = 0; round < rounds; ++round) {
         Start p, b;
-        if (round % 2 == 0) {
-            p = timeOne(connection, pidAtom, program, probe);
-            b = timeOne(connection, pidAtom, baseline, probe);
-        } else {
-            b = timeOne(connection, pidAtom, baseline, probe);
-            p = timeOne(connection, pidAtom, program, probe);
-        }
-        for (const Start* start : {&p, &b})
-            if (start->mapped.wallMs < 0 || (probe && start->firstFrame.wallMs < 0)) {
-                std::fprintf(stderr, "startup_timer: %s showed no window\n", start == &p ? program : baseline);
-                return 1;
+        // A start that shows nothing (rare, on a loaded machine) is tried again, the pair with it.
+        for (int attempt = 1;; ++attempt) {
+            if (round % 2 == 0) {
+                p = timeOne(connection, pidAtom, program, probe);
+                b = timeOne(connection, pidAtom, baseline, probe);
+            } else {
+                b = timeOne(connection, pidAtom, baseline, probe);
+                p = timeOne(connection, pidAtom, program, probe);
             }
+            const Start* failed = nullptr;
+            for (const Start* start : {&p, &b})
+                if (start->mapped.wallMs < 0 || (probe && start->firstFrame.wallMs < 0))
+                    failed = start;
+            if (!failed)
+                break;
+            std::fprintf(stderr, "startup_timer: %s showed no %s%s\n", failed == &p ? program : baseline,
+                         failed->mapped.wallMs < 0 ? "window" : "frame", attempt < 3 ? "; again" : "");
+            if (attempt == 3)
+                return 1;
+        }
         mapped.add(p.mapped, b.mapped);
         const std::string label = std::to_string(round + 1);
         printRow(label.c_str(), p.mapped.wallMs, p.mapped.cpuMs, b.mapped.wallMs, b.mapped.cpuMs,
