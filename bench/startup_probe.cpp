@@ -1,8 +1,9 @@
 // Preloaded into a program that startup_timer starts with --frame: the first time the program
 // sends the pixels of a window to the X server (its first frame, painted whole), it writes the
 // monotonic clock and the CPU time it has used, in nanoseconds, to the descriptor named by
-// STARTUP_PROBE_FD, then lets the call through. Qt's xcb backing store sends its frames with one
-// of these calls.
+// STARTUP_PROBE_FD, then lets the call through; with STARTUP_PROBE_EXIT set it ends the program
+// there instead (startup.sh --instructions counts what a program runs up to its first frame). Qt's
+// xcb backing store sends its frames with one of these calls.
 
 #include <atomic>
 #include <cstdint>
@@ -30,18 +31,27 @@ void reportFirstFrame()
         return;
     const long long wallNs = nanoseconds(CLOCK_MONOTONIC);
     const long long cpuNs = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
-    const char* fd = std::getenv("STARTUP_PROBE_FD");
-    if (!fd)
-        return;
-    char line[64];
-    const int length = std::snprintf(line, sizeof line, "%lld %lld\n", wallNs, cpuNs);
-    if (write(std::atoi(fd), line, static_cast<std::size_t>(length)) < 0)
-        return;
+    if (const char* fd = std::getenv("STARTUP_PROBE_FD")) {
+        char line[64];
+        const int length = std::snprintf(line, sizeof line, "%lld %lld\n", wallNs, cpuNs);
+        if (write(std::atoi(fd), line, static_cast<std::size_t>(length)) < 0)
+            _exit(3);
+    }
+    if (std::getenv("STARTUP_PROBE_EXIT"))
+        _exit(0);
 }
 
-template <typename Function> Function next(const char* name)
+// The library's own function: Qt's xcb plugin loads libxcb-shm privately, where RTLD_NEXT does
+// not look.
+template <typename Function> Function next(const char* library, const char* name)
 {
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+    void* function = dlsym(RTLD_NEXT, name);
+    if (!function)
+        if (void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD))
+            function = dlsym(handle, name);
+    if (!function)
+        _exit(4);
+    return reinterpret_cast<Function>(function);
 }
 
 } // namespace
@@ -55,7 +65,7 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable
                                     uint8_t depth, uint8_t format, uint8_t send_event, uint32_t shmseg, uint32_t offset)
 {
     reportFirstFrame();
-    static const auto real = next<decltype(&xcb_shm_put_image)>("xcb_shm_put_image");
+    static const auto real = next<decltype(&xcb_shm_put_image)>("libxcb-shm.so.0", "xcb_shm_put_image");
     return real(c, drawable, gc, total_width, total_height, src_x, src_y, src_width, src_height, dst_x, dst_y, depth,
                 format, send_event, shmseg, offset);
 }
@@ -65,7 +75,7 @@ xcb_void_cookie_t xcb_put_image(xcb_connection_t* c, uint8_t format, xcb_drawabl
                                 uint8_t depth, uint32_t data_len, const uint8_t* data)
 {
     reportFirstFrame();
-    static const auto real = next<decltype(&xcb_put_image)>("xcb_put_image");
+    static const auto real = next<decltype(&xcb_put_image)>("libxcb.so.1", "xcb_put_image");
     return real(c, format, drawable, gc, width, height, dst_x, dst_y, left_pad, depth, data_len, data);
 }
 
