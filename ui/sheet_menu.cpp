@@ -10,10 +10,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -23,6 +19,7 @@
 #include "sheet/pdf.h"
 #include "ui/file_dialogs.h"
 #include "ui/help_menu.h"
+#include "ui/print_preview.h"
 #include "ui/toolkit.h"
 
 namespace zentorra::ui {
@@ -99,18 +96,11 @@ void SheetMenu::preview()
     if (!recorder_.hasSheet())
         return;
     // The dialog keeps its own copy: a calculation run while it is open does not change it.
-    auto* printer = new QPrinter(QPrinter::HighResolution);
-    printer->setPageSize(QPageSize(QPageSize::A4));
-    printer->setPageMargins(sheet::sheetMarginsMm(), QPageLayout::Millimeter);
-    printer->setDocName(qs(recorder_.sheet().title));
-    auto* dialog = new QPrintPreviewDialog(printer, &window_);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setObjectName(QStringLiteral("sheetPreview"));
-    connect(dialog, &QObject::destroyed, dialog, [printer] { delete printer; });
-    connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-            [sheet = recorder_.sheet()](QPrinter* target) { sheet::paintSheet(sheet, *target); });
-    dialog->resize(900, 1000);
-    dialog->open();
+    QString fault;
+    if (!openPrintPreview(
+            window_, qs(recorder_.sheet().title), sheet::sheetMarginsMm(),
+            [sheet = recorder_.sheet()](QPagedPaintDevice& device) { sheet::paintSheet(sheet, device); }, fault))
+        MsgBox(&window_, QStringLiteral("无法打开打印预览：%1").arg(fault));
 }
 
 QString SheetMenu::chooseFile(const QString& caption, const QString& suffix, const QString& filter)
