@@ -29,6 +29,9 @@ status=0
 for file in "${expected[@]}"; do
     [ -f "$prefix/$file" ] || { echo "not installed: $file"; status=1; }
 done
+# Print preview is a module the program opens on first use, from its own library folder.
+[ -n "$(find "$prefix/lib" -path '*/zentorra/zentorra_print.so' -type f 2>/dev/null)" ] ||
+    { echo "not installed: the print preview module under lib/.../zentorra/"; status=1; }
 for program in zentorra zentorra-batch; do
     [ -x "$prefix/bin/$program" ] || { echo "not executable: bin/$program"; status=1; }
 done
