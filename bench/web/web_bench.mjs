@@ -47,8 +47,9 @@ for (let i = 0; i < 5; ++i) {
     await browser.close();
   }
 }
-const show = (runs, key) => `${median(runs.map((t) => t[key])).toFixed(0)} ms`;
-console.log(`cold page (median of ${cold.length} fresh browsers): menu painted ${show(cold, 'paint')} (built ${show(cold, 'menu')}), module ready ${show(cold, 'ready')}; each: ${cold.map((t) => t.paint.toFixed(0)).join(', ')} ms`);
+// A page that sets no mark (an older build) gives null for it.
+const show = (runs, key) => `${(median(runs.map((t) => t[key])) ?? NaN).toFixed(0)} ms`;
+console.log(`cold page (median of ${cold.length} fresh browsers): menu painted ${show(cold, 'paint')} (built ${show(cold, 'menu')}), module ready ${show(cold, 'ready')}; each: ${cold.map((t) => (t.paint ?? NaN).toFixed(0)).join(', ')} ms`);
 
 // Warm: further tabs of one browser, then the slab window after its button's click; and the batch
 // in the page's worker, each table three times (the first pays for the worker and its instance).
