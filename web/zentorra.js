@@ -192,7 +192,13 @@ const Zentorra = (() => {
 
   // The module as zentorra-web-pack embeds it, deflated in base64: decoded natively where the
   // browser can, inflated and compiled as a stream.
-  function compileModule() {
+  async function compileModule() {
+    const script = document.getElementById('zentorra-module');
+    if (!window.ZentorraModule)
+      await new Promise((resolve, reject) => {
+        script.addEventListener('load', resolve);
+        script.addEventListener('error', () => reject(new Error(`${script.src} did not load`)));
+      });
     let packed;
     if (typeof Uint8Array.fromBase64 === 'function') {
       packed = Uint8Array.fromBase64(window.ZentorraModule);
@@ -979,7 +985,12 @@ ${memoryFolder.toString()}
     // Decoding the module waits for the next frame, so that the menu is painted first (a tab in
     // the background paints no frame: it waits a moment instead).
     const painted = new Promise((resolve) => {
-      requestAnimationFrame(() => setTimeout(resolve));
+      requestAnimationFrame(() =>
+        setTimeout(() => {
+          performance.mark('zentorra-menu-painted');
+          resolve();
+        }),
+      );
       setTimeout(resolve, 100);
     });
     coreLoaded = painted.then(loadCore);

@@ -29,7 +29,7 @@ console.log(`page: ${kib(bytes)} loaded (module ${kib(size('zentorra.wasm'))}, $
 const timings = (page) =>
   page.evaluate(`({
     menu: performance.getEntriesByName('zentorra-menu-built')[0]?.startTime ?? NaN,
-    paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
+    paint: performance.getEntriesByName('zentorra-menu-painted')[0]?.startTime ?? performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
     ready: performance.getEntriesByName('zentorra-ready')[0]?.startTime ?? performance.now(),
   })`);
 const chromium = process.env.ZENTORRA_CHROMIUM ?? '/usr/bin/chromium';
