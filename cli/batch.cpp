@@ -6,14 +6,15 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <exception>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <vector>
 // A C++ library without threads (WebAssembly's) computes every table on the calling thread.
 #ifndef _LIBCPP_HAS_NO_THREADS
+#include <pthread.h>
+
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #define ZENTORRA_BATCH_THREADS 1
@@ -113,7 +114,6 @@ struct Chunk {
     std::string error;
 
     std::string answer; // the answer's bytes for these rows
-    std::exception_ptr failure;
     bool done = false;
 
     void clear()
@@ -125,7 +125,6 @@ struct Chunk {
         status = kExitDone;
         error.clear();
         answer.clear();
-        failure = nullptr;
         done = false;
     }
 
@@ -265,6 +264,38 @@ bool compute(const Chunk& chunk, const RowStep& step, RowRunner& runner, CsvWrit
 }
 
 #ifdef ZENTORRA_BATCH_THREADS
+// A thread whose start may fail, said by value where std::thread would throw.
+class WorkerThread {
+public:
+    explicit WorkerThread(std::function<void()> body) : body_(std::move(body)) {}
+    WorkerThread(const WorkerThread&) = delete;
+    WorkerThread& operator=(const WorkerThread&) = delete;
+    ~WorkerThread() { join(); }
+
+    bool start()
+    {
+        started_ = ::pthread_create(&handle_, nullptr, &WorkerThread::enter, this) == 0;
+        return started_;
+    }
+    void join()
+    {
+        if (started_)
+            ::pthread_join(handle_, nullptr);
+        started_ = false;
+    }
+
+private:
+    static void* enter(void* self)
+    {
+        static_cast<WorkerThread*>(self)->body_();
+        return nullptr;
+    }
+
+    std::function<void()> body_;
+    pthread_t handle_{};
+    bool started_ = false;
+};
+
 // Threads that compute chunks handed to them, each with its own runner and writer.
 class Workers {
 public:
@@ -272,11 +303,11 @@ public:
         : step_(step)
     {
         for (unsigned i = 0; i < count; ++i) {
-            try {
-                threads_.emplace_back([this, &calc, columns, crlf] { work(calc.makeRunner(columns), crlf); });
-            } catch (const std::system_error&) {
+            auto thread =
+                std::make_unique<WorkerThread>([this, &calc, columns, crlf] { work(calc.makeRunner(columns), crlf); });
+            if (!thread->start())
                 break; // fewer threads than asked for; none at all is the caller's to handle
-            }
+            threads_.push_back(std::move(thread));
         }
     }
     ~Workers()
@@ -286,8 +317,8 @@ public:
             stopping_ = true;
         }
         ready_.notify_all();
-        for (std::thread& thread : threads_)
-            thread.join();
+        for (const std::unique_ptr<WorkerThread>& thread : threads_)
+            thread->join();
     }
 
     std::size_t size() const { return threads_.size(); }
@@ -322,13 +353,10 @@ private:
                 chunk = todo_.front();
                 todo_.pop_front();
             }
-            try {
-                sink.target = &chunk->answer;
-                compute(*chunk, step_, *runner, writer);
-                writer.flush();
-            } catch (...) {
-                chunk->failure = std::current_exception();
-            }
+            // Rows fault by value, and memory run out stops the program (main's new handler).
+            sink.target = &chunk->answer;
+            compute(*chunk, step_, *runner, writer);
+            writer.flush();
             {
                 const std::lock_guard lock(mutex_);
                 chunk->done = true;
@@ -343,7 +371,7 @@ private:
     std::condition_variable done_;
     std::deque<Chunk*> todo_;
     bool stopping_ = false;
-    std::vector<std::thread> threads_; // last, so that the threads start on a built object
+    std::vector<std::unique_ptr<WorkerThread>> threads_; // last, so that the threads start on a built object
 };
 #else
 // Stands for the threads where there are none: it never starts one.
@@ -484,10 +512,6 @@ int runTable(const Calc& calc, ByteSource& input, ByteSink& output, std::string&
             }
             Chunk& oldest = *pending.front();
             workers->waitFor(oldest);
-            if (oldest.failure) {
-                workers.reset();
-                std::rethrow_exception(oldest.failure);
-            }
             written = output.write(oldest.answer) && written;
             finish(oldest);
             spare.push_back(std::move(pending.front()));

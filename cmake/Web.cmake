@@ -6,19 +6,20 @@ set(ZENTORRA_WASI_SYSROOT_LIB /usr/lib/wasm32-wasi)
 find_program(ZENTORRA_WASM_CLANG clang++-14)
 find_program(ZENTORRA_WASM_LD wasm-ld-14)
 find_program(ZENTORRA_NODE NAMES node nodejs)
+find_package(ZLIB)
 set(web_toolchain_found OFF)
 # The page's tables are written by a tool of this build, which a cross build cannot run.
 if(NOT CMAKE_CROSSCOMPILING AND ZENTORRA_WASM_CLANG AND ZENTORRA_WASM_LD AND EXISTS ${ZENTORRA_WASI_SYSROOT_LIB}/libc.a
-   AND EXISTS ${ZENTORRA_WASI_SYSROOT_LIB}/libc++.a AND EXISTS /usr/include/fast_float/fast_float.h)
+   AND EXISTS ${ZENTORRA_WASI_SYSROOT_LIB}/libc++.a AND EXISTS /usr/include/fast_float/fast_float.h AND ZLIB_FOUND)
   set(web_toolchain_found ON)
 endif()
-option(ZENTORRA_WEB "Build the web edition into build/web/ (needs clang-14, lld-14, wasi-libc, wasm32 libc++, libfast-float-dev)"
+option(ZENTORRA_WEB "Build the web edition into build/web/ (needs clang-14, lld-14, wasi-libc, wasm32 libc++, libfast-float-dev, zlib)"
        ${web_toolchain_found})
 
 if(ZENTORRA_WEB)
   if(NOT web_toolchain_found)
     message(FATAL_ERROR "ZENTORRA_WEB needs clang-14, lld-14, wasi-libc, libc++-14-dev-wasm32, libc++abi-14-dev-wasm32, "
-                        "libclang-rt-14-dev-wasm32 and libfast-float-dev (scripts/setup.sh installs them)")
+                        "libclang-rt-14-dev-wasm32, libfast-float-dev and zlib1g-dev (scripts/setup.sh installs them)")
   endif()
   set(ZENTORRA_WEB_DIR ${CMAKE_BINARY_DIR}/web)
   include(ExternalProject)
@@ -40,7 +41,7 @@ if(ZENTORRA_WEB)
 
   # The tables and the module as classic scripts, which a page opened from the disk can load.
   add_executable(zentorra-web-pack ${CMAKE_SOURCE_DIR}/web/pack.cpp)
-  target_link_libraries(zentorra-web-pack PRIVATE zentorra_core)
+  target_link_libraries(zentorra-web-pack PRIVATE zentorra_core ZLIB::ZLIB)
   add_custom_command(OUTPUT ${ZENTORRA_WEB_DIR}/zentorra-tables.js
                      COMMAND zentorra-web-pack tables ${ZENTORRA_WEB_DIR}/zentorra-tables.js
                      DEPENDS zentorra-web-pack)

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 # Beyond the program's own needs: the sanitizer and fuzz compilers, the package checks, and the
 # browser edition's toolchain, Node and Chromium.
 scripts/setup.sh clang libclang-rt-14-dev desktop-file-utils appstream \
-    clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 libfast-float-dev \
+    clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 libfast-float-dev zlib1g-dev \
     nodejs chromium
 scripts/build.sh build
 export QT_QPA_PLATFORM=offscreen

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <stdexcept>
 
 #if defined(_WIN32) || defined(__wasi__)
 #include "table/platform.h"
@@ -292,10 +291,11 @@ bool gb18030Available()
     return available;
 }
 
-Gb18030Decoder::Gb18030Decoder() : descriptor_(nullptr)
+Gb18030Decoder::Gb18030Decoder() : descriptor_(nullptr) {}
+
+bool Gb18030Decoder::converts() const
 {
-    if (!gb18030Available())
-        throw std::runtime_error("this system cannot decode GB18030");
+    return gb18030Available();
 }
 
 Gb18030Decoder::~Gb18030Decoder() = default;
@@ -343,15 +343,17 @@ bool gb18030Available()
     return available;
 }
 
-Gb18030Decoder::Gb18030Decoder() : descriptor_(iconv_open("UTF-8", "GB18030"))
+Gb18030Decoder::Gb18030Decoder() : descriptor_(iconv_open("UTF-8", "GB18030")) {}
+
+bool Gb18030Decoder::converts() const
 {
-    if (descriptor_ == kNoDescriptor)
-        throw std::runtime_error(std::string("the C library cannot decode GB18030: ") + std::strerror(errno));
+    return descriptor_ != kNoDescriptor;
 }
 
 Gb18030Decoder::~Gb18030Decoder()
 {
-    iconv_close(handle(descriptor_));
+    if (converts())
+        iconv_close(handle(descriptor_));
 }
 
 std::size_t Gb18030Decoder::decode(std::string_view bytes, std::string& out)
@@ -504,6 +506,13 @@ void DecodingSource::beginGb18030()
         return;
     }
     decoder_.emplace();
+    // The converter may still be refused (no memory left for it): the table is then refused too.
+    if (!decoder_->converts()) {
+        decoder_.reset();
+        noConverter_ = true;
+        stop();
+        return;
+    }
     bomOwed_ = !delivered_;
 }
 

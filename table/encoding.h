@@ -93,6 +93,9 @@ public:
     Gb18030Decoder(const Gb18030Decoder&) = delete;
     Gb18030Decoder& operator=(const Gb18030Decoder&) = delete;
 
+    // False when the system refused the converter after all; such a decoder decodes nothing.
+    bool converts() const;
+
     // Appends the text of `bytes` to `out`. A character cut off at the end is kept for the next
     // call. Returns the offset in `bytes` of the first byte that is no GB18030, or npos; nothing
     // from there on is decoded.

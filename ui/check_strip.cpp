@@ -14,17 +14,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/shear.h"
 #include "core/sheet.h"
 #include "ui/toolkit.h"
 
 namespace zentorra::ui {
-
-namespace {
-
-const CarriedInputs kShearLoadType{"c4", shear::kLoadTypeSources, shear::kLoadTypeStale};
-
-} // namespace
 
 CheckStrip::CheckStrip(Form& form, const wiring::WindowData& window, const CarriedInputs* carried)
     : QObject(&form), form_(form), window_(window), carried_(carried)
@@ -228,7 +221,7 @@ bool CheckStrip::eventFilter(QObject* watched, QEvent* event)
 
 CheckStrip* addCheckStrip(Form& form, const wiring::WindowData& window)
 {
-    return new CheckStrip(form, window, window.window == "xzm" ? &kShearLoadType : nullptr);
+    return new CheckStrip(form, window, carriedInputsOf(window.window));
 }
 
 } // namespace zentorra::ui

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/carried_inputs.h"
 #include "core/wiring.h"
 
 class QDialog;
@@ -22,14 +23,6 @@ class QStatusBar;
 namespace zentorra::ui {
 
 class Form;
-
-// Working values a list pick computes from other inputs, which later edits of those inputs leave
-// behind until the list is picked again (the shear window's h0 and Vcb).
-struct CarriedInputs {
-    std::string_view pick;                     // the list whose pick computes them: "c4"
-    std::span<const std::string_view> sources; // the controls they are computed from
-    std::string_view warning;                  // what the strip says once a source has changed
-};
 
 class CheckStrip : public QObject {
     Q_OBJECT
@@ -70,8 +63,8 @@ private:
     std::map<std::string, std::string> pickedWith_; // the carried sources' texts at the last pick
 };
 
-// The strip for a calculation window as the program builds it; the shear window's h0 and Vcb are
-// watched as carried inputs.
+// The strip for a calculation window as the program builds it, watching the values carried in it
+// (core/carried_inputs.h).
 CheckStrip* addCheckStrip(Form& form, const wiring::WindowData& window);
 
 } // namespace zentorra::ui

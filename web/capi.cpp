@@ -12,17 +12,10 @@
 #include <string_view>
 
 #include "cli/batch.h"
-#include "core/beam_wiring.h"
 #include "core/calc_fault.h"
-#include "core/shear.h"
-#include "core/shear_wiring.h"
+#include "core/carried_inputs.h"
+#include "core/registry.h"
 #include "core/sheet.h"
-#include "core/slab_wiring.h"
-#include "core/tbeam_wiring.h"
-#include "forms/beam_controls.h"
-#include "forms/shear_controls.h"
-#include "forms/slab_controls.h"
-#include "forms/tbeam_controls.h"
 #include "sheet/html.h"
 #include "table/columns.h"
 #include "table/csv.h"
@@ -43,21 +36,11 @@ enum RaiseResult : int {
     kNoSuchWindow = 8,
 };
 
-// Working values a list pick computes from other inputs, which later edits of those inputs leave
-// behind until the list is picked again (the shear window's h0 and Vcb), as the desktop's strip
-// watches them.
-struct CarriedInputs {
-    std::string_view pick;
-    std::span<const std::string_view> sources;
-    std::string_view warning;
-};
-constexpr CarriedInputs kShearLoadType{"c4", shear::kLoadTypeSources, shear::kLoadTypeStale};
-
 class Session {
 public:
     Session(const ui::WindowDef& def, const wiring::WindowData& data)
         : def_(def), data_(data), fields_(def.controls), picks_(data.lists.size(), -1),
-          carried_(data.window == "xzm" ? &kShearLoadType : nullptr)
+          carried_(carriedInputsOf(data.window))
     {
         fields_.setSheetRecorder(&recorder_);
     }
@@ -436,23 +419,22 @@ std::unique_ptr<Session> wired(const ui::WindowDef& def, const wiring::Wiring<Va
     return std::make_unique<WiredSession<Variables>>(def, wiring);
 }
 
+// The windows of the registry, each made when the page first names it and kept while the page
+// lives, as the desktop keeps a window's variables.
 Session* session(std::string_view window)
 {
-    static std::unique_ptr<Session> ban, lian, tt, xzm;
-    const auto made = [](std::unique_ptr<Session>& held, auto make) {
-        if (!held)
-            held = make();
-        return held.get();
-    };
-    if (window == "ban")
-        return made(ban, [] { return wired(ui::slab::kWindow, slab::kWiring); });
-    if (window == "lian")
-        return made(lian, [] { return wired(ui::beam::kWindow, beam::kWiring); });
-    if (window == "tt")
-        return made(tt, [] { return wired(ui::tbeam::kWindow, tbeam::kWiring); });
-    if (window == "xzm")
-        return made(xzm, [] { return wired(ui::shear::kWindow, shear::kWiring); });
-    return nullptr;
+    static std::map<std::string, std::unique_ptr<Session>, std::less<>> made;
+    if (const auto found = made.find(window); found != made.end())
+        return found->second.get();
+    Session* named = nullptr;
+    registry::visitWindows([&](const registry::WindowEntry& entry, const auto& wiring) {
+        if (!named && wiring.data.window == window) {
+            std::unique_ptr<Session>& held = made[std::string(window)];
+            held = wired(entry.def, wiring);
+            named = held.get();
+        }
+    });
+    return named;
 }
 
 // The answer of the last call that returns a string, kept until the next.

@@ -1,26 +1,10 @@
-// What WebAssembly's C and C++ libraries lack and the core and the batch still name: the throw
-// of an exception, and a temporary file.
+// What WebAssembly's C library lacks and the batch still names: a temporary file; and a quicker
+// round() than the C library's.
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-extern "C" {
-
-// Nothing unwinds here: the calculations keep their faults by value, so only a broken invariant
-// or memory run out gets to a throw, and the program ends there.
-void* __cxa_allocate_exception(std::size_t) noexcept
-{
-    std::abort();
-}
-
-[[noreturn]] void __cxa_throw(void*, void*, void (*)(void*))
-{
-    std::abort();
-}
-
-} // extern "C"
 
 namespace {
 
@@ -77,4 +61,14 @@ extern "C" std::FILE* tmpfile(void)
     if (!stream)
         delete file;
     return stream;
+}
+
+// round() as the standard has it, half away from zero, from WebAssembly's own f64.trunc: the C
+// library's goes through a volatile add, and the calculations round every value they show. x - t
+// is exact (the fraction of x), so the answer is the C library's to the bit, NaN, infinities and
+// -0 included.
+extern "C" double round(double x)
+{
+    const double t = __builtin_trunc(x);
+    return __builtin_fabs(x - t) >= 0.5 ? t + __builtin_copysign(1.0, x) : t;
 }

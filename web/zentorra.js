@@ -64,9 +64,11 @@ const Zentorra = (() => {
 
   // For the batch worker: one folder "/" held in memory, enough for the batch to write its book
   // there as it writes one to the disk (a temporary file beside it, renamed over it), and standard
-  // error a terminal, so that the batch shows the rows done, which `progress` receives.
+  // error a terminal, so that the batch shows the rows done, which `progress` receives. A file's
+  // room doubles as it grows, so that a book written in small pieces is copied a few times only.
+  // Returns { clear(), take(name) }: take gives a file's bytes, or undefined.
   function memoryFolder(imports, memory, progress) {
-    const files = new Map(); // name -> Uint8Array
+    const files = new Map(); // name -> { data: Uint8Array, size }
     const open = new Map(); // descriptor -> { name, at }
     let next = 4;
     const view = () => new DataView(memory().buffer);
@@ -101,14 +103,14 @@ const Zentorra = (() => {
     imports.path_filestat_get = (fd, flags, at, length, out) => {
       const name = nameAt(at, length);
       if (name === '' || name === '.') return stat(out, 3, 0);
-      return files.has(name) ? stat(out, 4, files.get(name).length) : 44;
+      return files.has(name) ? stat(out, 4, files.get(name).size) : 44;
     };
-    imports.fd_filestat_get = (fd, out) => (open.has(fd) ? stat(out, 4, files.get(open.get(fd).name).length) : 52);
+    imports.fd_filestat_get = (fd, out) => (open.has(fd) ? stat(out, 4, files.get(open.get(fd).name).size) : 52);
     imports.path_open = (dirFd, dirFlags, at, length, oflags, rightsBase, rightsInheriting, fdFlags, out) => {
       const name = nameAt(at, length);
       if (files.has(name) && oflags & 4) return 20;
       if (!files.has(name) && !(oflags & 1)) return 44;
-      if (!files.has(name) || oflags & 8) files.set(name, new Uint8Array(0));
+      if (!files.has(name) || oflags & 8) files.set(name, { data: new Uint8Array(0), size: 0 });
       const fd = next++;
       open.set(fd, { name, at: 0 });
       view().setUint32(out, fd, true);
@@ -116,12 +118,20 @@ const Zentorra = (() => {
     };
     const writeStandard = imports.fd_write;
     imports.fd_write = (fd, iovs, count, written) => {
+      // Standard error carries the rows done only: the reason a table is refused comes by zt_batch_error.
       if (fd === 2) {
         let text = '';
-        for (let i = 0; i < count; ++i)
-          text += decoder.decode(bytes().subarray(view().getUint32(iovs + 8 * i, true), view().getUint32(iovs + 8 * i, true) + view().getUint32(iovs + 8 * i + 4, true)));
+        let total = 0;
+        for (let i = 0; i < count; ++i) {
+          const at = view().getUint32(iovs + 8 * i, true);
+          const length = view().getUint32(iovs + 8 * i + 4, true);
+          text += decoder.decode(bytes().subarray(at, at + length));
+          total += length;
+        }
         const rows = text.match(/(\d+) rows/);
         if (rows) progress(Number(rows[1]));
+        view().setUint32(written, total, true);
+        return 0;
       }
       const file = open.get(fd);
       if (!file) return writeStandard(fd, iovs, count, written);
@@ -129,12 +139,15 @@ const Zentorra = (() => {
       for (let i = 0; i < count; ++i) {
         const at = view().getUint32(iovs + 8 * i, true);
         const length = view().getUint32(iovs + 8 * i + 4, true);
-        const old = files.get(file.name);
-        const grown = new Uint8Array(Math.max(old.length, file.at + length));
-        grown.set(old);
-        grown.set(bytes().subarray(at, at + length), file.at);
-        files.set(file.name, grown);
+        const stored = files.get(file.name);
+        if (file.at + length > stored.data.length) {
+          const grown = new Uint8Array(Math.max(2 * stored.data.length, file.at + length, 4096));
+          grown.set(stored.data.subarray(0, stored.size));
+          stored.data = grown;
+        }
+        stored.data.set(bytes().subarray(at, at + length), file.at);
         file.at += length;
+        stored.size = Math.max(stored.size, file.at);
         total += length;
       }
       view().setUint32(written, total, true);
@@ -150,15 +163,20 @@ const Zentorra = (() => {
       return 0;
     };
     imports.path_unlink_file = (fd, at, length) => (files.delete(nameAt(at, length)) ? 0 : 44);
-    return files;
+    return {
+      clear: () => files.clear(),
+      take: (name) => files.get(name)?.data.slice(0, files.get(name).size),
+    };
   }
 
+  // The decoder made at the first GB18030 table: most pages never read one.
   function gb18030Import(memory) {
-    const gb18030 = new TextDecoder('gb18030', { fatal: true });
+    let gb18030 = null;
     return {
       gb18030_to_utf8(bytes, length, out, room) {
         let text;
         try {
+          gb18030 ??= new TextDecoder('gb18030', { fatal: true });
           text = gb18030.decode(new Uint8Array(memory().buffer, bytes, length));
         } catch {
           return -1;
@@ -170,10 +188,34 @@ const Zentorra = (() => {
   }
 
   let compiled = null; // the module, compiled once for the page and its batch worker
+  let coreLoaded = null; // settles once `core` can be called
+
+  // The module as zentorra-web-pack embeds it, deflated in base64: decoded natively where the
+  // browser can, inflated and compiled as a stream.
+  async function compileModule() {
+    const script = document.getElementById('zentorra-module');
+    if (!window.ZentorraModule)
+      await new Promise((resolve, reject) => {
+        script.addEventListener('load', resolve);
+        script.addEventListener('error', () => reject(new Error(`${script.src} did not load`)));
+      });
+    let packed;
+    if (typeof Uint8Array.fromBase64 === 'function') {
+      packed = Uint8Array.fromBase64(window.ZentorraModule);
+    } else {
+      const text = atob(window.ZentorraModule);
+      packed = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
+    }
+    const wasm = new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate')), {
+      headers: { 'Content-Type': 'application/wasm' },
+    });
+    if (typeof WebAssembly.compileStreaming === 'function') return WebAssembly.compileStreaming(wasm);
+    return wasm.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+  }
 
   async function loadCore() {
-    const bytes = Uint8Array.from(atob(window.ZentorraModule), (c) => c.charCodeAt(0));
-    const module = await WebAssembly.compile(bytes);
+    const module = await compileModule();
     compiled = module;
     let instance = null;
     const memory = () => instance.exports.memory;
@@ -643,6 +685,8 @@ const Zentorra = (() => {
 
   // The calculation window of that name: built afresh when closed, raising Load; brought to front.
   async function openWindow(name) {
+    // The menu shows before the module is ready; a window waits for it.
+    if (!core) await coreLoaded;
     let form = open.get(name);
     if (!form) {
       form = new Form(tables.windows[name], tables.wiring[name].handlers);
@@ -789,35 +833,53 @@ const Zentorra = (() => {
   // ---- the batch page ---------------------------------------------------------------------------
 
   // The worker's body: a table in, the batch's answer out, on its own instance of the module, so
-  // that the page stays responsive however long the table.
+  // that the page stays responsive however long the table. The instance is made once, at the
+  // first message, and serves every table after.
   function batchWorker() {
-    self.onmessage = async ({ data }) => {
+    let ready = null;
+    let files = null; // the folder "/" of the instance, where the book is written
+    const instantiate = async (module) => {
       let instance = null;
       const memory = () => instance.exports.memory;
-      const wasi = wasiImports(data.module, memory);
-      const files = memoryFolder(wasi, memory, (rows) => self.postMessage({ rows }));
-      instance = await WebAssembly.instantiate(data.module, {
+      const wasi = wasiImports(module, memory);
+      files = memoryFolder(wasi, memory, (rows) => self.postMessage({ rows }));
+      instance = await WebAssembly.instantiate(module, {
         wasi_snapshot_preview1: wasi,
         zentorra: gb18030Import(memory),
       });
-      const core = instance.exports;
-      core._initialize();
-      const put = (bytes) => {
-        const at = core.zt_alloc(bytes.length);
-        new Uint8Array(core.memory.buffer, at, bytes.length + 1).set(bytes);
-        new Uint8Array(core.memory.buffer)[at + bytes.length] = 0;
-        return at;
-      };
-      const calc = put(encoder.encode(data.calc));
-      const table = put(new Uint8Array(data.table));
-      // With the book: the rows done come with it, and the answer is the same byte for byte.
-      const status = core.zt_batch_book(calc, table, data.table.byteLength);
-      const answer = new Uint8Array(core.memory.buffer, core.zt_batch_answer(), core.zt_batch_answer_length()).slice();
-      const errorAt = core.zt_batch_error();
-      const errorBytes = new Uint8Array(core.memory.buffer, errorAt);
-      const error = decoder.decode(errorBytes.subarray(0, errorBytes.indexOf(0)));
-      const book = files.get('book.html') ?? new Uint8Array(0);
-      self.postMessage({ status, answer, error, book }, [answer.buffer, book.buffer]);
+      instance.exports._initialize();
+      return instance.exports;
+    };
+    self.onmessage = async ({ data }) => {
+      try {
+        ready ??= instantiate(data.module);
+        const core = await ready;
+        // A message without a table only makes the instance, before the user picks one.
+        if (!data.table) return;
+        files.clear();
+        const put = (bytes) => {
+          const at = core.zt_alloc(bytes.length);
+          new Uint8Array(core.memory.buffer, at, bytes.length + 1).set(bytes);
+          new Uint8Array(core.memory.buffer)[at + bytes.length] = 0;
+          return at;
+        };
+        const calc = put(encoder.encode(data.calc));
+        const table = put(new Uint8Array(data.table));
+        // With the book: the rows done come with it, and the answer is the same byte for byte.
+        const status = core.zt_batch_book(calc, table, data.table.byteLength);
+        core.zt_free(calc);
+        core.zt_free(table);
+        const answer = new Uint8Array(core.memory.buffer, core.zt_batch_answer(), core.zt_batch_answer_length()).slice();
+        const errorAt = core.zt_batch_error();
+        const errorBytes = new Uint8Array(core.memory.buffer, errorAt);
+        const error = decoder.decode(errorBytes.subarray(0, errorBytes.indexOf(0)));
+        const book = files.take('book.html') ?? new Uint8Array(0);
+        files.clear();
+        self.postMessage({ status, answer, error, book }, [answer.buffer, book.buffer]);
+      } catch (failure) {
+        // The instance may be left half way through a row: the page lets this worker go.
+        self.postMessage({ failure: String(failure && failure.message ? failure.message : failure) });
+      }
     };
   }
 
@@ -834,21 +896,30 @@ ${memoryFolder.toString()}
     return new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
   }
 
+  let batchRunner = null; // the worker, kept from one table to the next with its instance
+
+  function readyBatchWorker() {
+    if (!batchRunner) {
+      batchRunner = startBatchWorker();
+      batchRunner.postMessage({ module: compiled });
+    }
+    return batchRunner;
+  }
+
   function runBatch(calc, table, progress) {
     return new Promise((resolve, reject) => {
-      const worker = startBatchWorker();
+      const worker = readyBatchWorker();
+      const fail = (message) => {
+        worker.terminate();
+        if (batchRunner === worker) batchRunner = null;
+        reject(new Error(message));
+      };
       worker.onmessage = ({ data }) => {
-        if (data.rows !== undefined) {
-          progress(data.rows);
-          return;
-        }
-        worker.terminate();
-        resolve(data);
+        if (data.rows !== undefined) progress(data.rows);
+        else if (data.failure !== undefined) fail(data.failure);
+        else resolve(data);
       };
-      worker.onerror = (event) => {
-        worker.terminate();
-        reject(new Error(event.message));
-      };
+      worker.onerror = (event) => fail(event.message);
       worker.postMessage({ module: compiled, calc, table }, [table]);
     });
   }
@@ -902,17 +973,34 @@ ${memoryFolder.toString()}
     });
     document.getElementById('batch-toggle').addEventListener('click', () => {
       panel.hidden = !panel.hidden;
+      // The worker and its instance get ready while the user picks a table.
+      if (!panel.hidden) readyBatchWorker();
     });
   }
 
+  // The menu first, from the tables alone, so that it is on screen while the module compiles.
   async function start() {
-    await loadCore();
-    buildBatchPanel();
     showMenu();
+    performance.mark('zentorra-menu-built');
+    // Decoding the module waits for the next frame, so that the menu is painted first (a tab in
+    // the background paints no frame: it waits a moment instead).
+    const painted = new Promise((resolve) => {
+      requestAnimationFrame(() =>
+        setTimeout(() => {
+          performance.mark('zentorra-menu-painted');
+          resolve();
+        }),
+      );
+      setTimeout(resolve, 100);
+    });
+    coreLoaded = painted.then(loadCore);
+    await coreLoaded;
+    buildBatchPanel();
+    performance.mark('zentorra-ready');
     document.body.dataset.ready = 'true';
   }
 
-  return { start, openWindow, call, readString };
+  return { start, openWindow, call, readString, runBatch };
 })();
 
 window.addEventListener('DOMContentLoaded', () => {

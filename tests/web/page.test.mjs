@@ -317,3 +317,17 @@ test('the batch page names what makes a table unusable', async () => {
   assert.match(await page.evaluate(`document.querySelector('#batch .status').textContent`), /line 1: unknown column "zz"/);
   fs.rmSync(dir, { recursive: true });
 });
+
+test('the menu shows before the module is ready, and a window clicked then opens once it is', async () => {
+  const early = await browser.newPage();
+  await early.send('Page.enable');
+  await early.send('Page.navigate', { url: page_url });
+  // Clicked as soon as the menu is there, which is mostly before the module is ready.
+  await early.waitFor(`document.querySelector('section[data-window="banlian"]')`);
+  await early.click(inWindow('banlian', '单向板'));
+  await early.waitFor(`document.querySelector(${JSON.stringify(inWindow('ban', 'h'))})`);
+  const h = await early.evaluate(`(() => { const e = document.querySelector(${JSON.stringify(inWindow('ban', 'h'))});
+    const i = e.matches('input') ? e : e.querySelector('input'); return i.value; })()`);
+  assert.equal(h, '0');
+  assert.equal(await early.evaluate(`document.body.dataset.ready`), 'true');
+});
