@@ -281,15 +281,10 @@ void designLoadCaseTwo(State& state, Fields& fields)
     const Checked effectiveDepthSquared = Power(h0, 2);
     const Checked discriminant = effectiveDepthSquared - doubledPerStrength / readLeadingValue(fields, "b"); // mm²
     const Checked compressionDepth = h0 - Power(discriminant, 0.5);                                          // x, mm
-    sheet.step("x", "h0 − √(h0² − 2·(M×10⁶ − f′y·A′s·(h0 − a′)) / (fc·b))",
-               {{"h0", h0},
-                {"M", moment},
-                {"f′y", fy},
-                {"A′s", givenSteel},
-                {"a′", givenTopCover},
-                {"fc", fc},
-                {"b", width}},
-               compressionDepth, "mm");
+    sheet.step(
+        "x", "h0 − √(h0² − 2·(M×10⁶ − f′y·A′s·(h0 − a′)) / (fc·b))",
+        {{"h0", h0}, {"M", moment}, {"f′y", fy}, {"A′s", givenSteel}, {"a′", givenTopCover}, {"fc", fc}, {"b", width}},
+        compressionDepth, "mm");
 
     const Checked topCover = readInput(fields, readStrictValue, "ass");
     const Checked twiceTopCover = 2 * topCover;

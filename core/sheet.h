@@ -217,10 +217,10 @@ private:
 // shows it. It holds a view of the text, so it lives no longer than the call it is passed to.
 class SheetValue {
 public:
-    SheetValue(double number) : number_(number) {}                // NOLINT: any number reads as one
-    SheetValue(Checked number) : number_(number.value()) {}       // NOLINT
-    SheetValue(const char* shown) : shown_(shown), isText_(true) {} // NOLINT: a text as shown
-    SheetValue(std::string_view shown) : shown_(shown), isText_(true) {} // NOLINT
+    SheetValue(double number) : number_(number) {}                         // NOLINT: any number reads as one
+    SheetValue(Checked number) : number_(number.value()) {}                // NOLINT
+    SheetValue(const char* shown) : shown_(shown), isText_(true) {}        // NOLINT: a text as shown
+    SheetValue(std::string_view shown) : shown_(shown), isText_(true) {}   // NOLINT
     SheetValue(const std::string& shown) : shown_(shown), isText_(true) {} // NOLINT
 
     std::string text() const;
@@ -248,10 +248,11 @@ std::string substitutedFormula(std::string_view pattern, std::span<const StepSlo
 struct SheetPick {
     // Any number a window keeps, the 16-bit strengths too.
     template <typename Number>
-        requires std::is_arithmetic_v<Number>
-    SheetPick(std::string_view list, std::string_view symbol, Number value, std::string_view unit = "N/mm²")
+    requires std::is_arithmetic_v<Number> SheetPick(std::string_view list, std::string_view symbol, Number value,
+                                                    std::string_view unit = "N/mm²")
         : list(list), symbol(symbol), value(static_cast<double>(value)), unit(unit)
-    {}
+    {
+    }
 
     std::string_view list;   // the list control: "C1"
     std::string_view symbol; // "fc"

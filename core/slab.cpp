@@ -32,7 +32,8 @@ void designReinforcement(const State& state, Fields& fields)
     const Checked thickness = readInput(fields, readStrictValue, "h");
     const Checked cover = readInput(fields, readStrictValue, "a");
     const Checked effectiveDepth = thickness - cover; // h0, mm
-    sheet.sketch({.width = kStripWidth, .height = thickness.value(), .bottomCover = cover.value(), .widthLabel = "1000"});
+    sheet.sketch(
+        {.width = kStripWidth, .height = thickness.value(), .bottomCover = cover.value(), .widthLabel = "1000"});
     sheet.step("h0", "h − a", {{"h", thickness}, {"a", cover}}, effectiveDepth, "mm");
 
     // Design moment per mm of strip, over fc: N·mm / (N/mm²) / mm = mm².
@@ -59,8 +60,9 @@ void designReinforcement(const State& state, Fields& fields)
     const Checked steelArea = Floor(untypedDivide(q, effectiveDepth)); // As, mm² per metre
     const std::string shownArea = RealText(steelArea.value());
     showResult(fields, "x", shownArea);
-    sheet.step("As", "M×10⁶ / (γs·fy·h0)", {{"M", designMoment}, {"γs", shownLeverArm}, {"fy", fy}, {"h0", effectiveDepth}},
-               shownArea, "mm²", "向下取整，每米板宽");
+    sheet.step("As", "M×10⁶ / (γs·fy·h0)",
+               {{"M", designMoment}, {"γs", shownLeverArm}, {"fy", fy}, {"h0", effectiveDepth}}, shownArea, "mm²",
+               "向下取整，每米板宽");
 
     checks::Outcomes outcomes;
     outcomes.add(checks::judge(checks::kMomentPositive, designMoment.value(), 0.0));
