@@ -184,7 +184,9 @@ public:
     void message(std::string_view text);
     void result(std::string_view name, std::string_view symbol, std::string_view value, std::string_view unit);
     void section(const SheetSection& section);
-    // A dimension of the section drawn so far, read after it; nothing when none is drawn.
+    // A dimension of the section drawn so far, read after it; nothing when none is drawn. Unlike
+    // the steps, it is kept after the run's fault, so that a stopped sheet draws the section its
+    // inputs describe.
     void sketch(double SheetSection::*dimension, double mm);
     void sketch(std::optional<double> SheetSection::*dimension, double mm);
     void fault(std::string_view message);
