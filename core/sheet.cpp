@@ -102,16 +102,16 @@ std::size_t symbolLength(std::string_view text, std::size_t at)
 
 } // namespace
 
-std::string substitutedFormula(std::string_view pattern, std::span<const StepSlot> slots)
+std::string substitutedFormula(std::string_view pattern, std::span<const StepSlot> symbolValues)
 {
     constexpr std::string_view kDot = "·";
     std::string text;
-    text.reserve(pattern.size() + 8 * slots.size());
+    text.reserve(pattern.size() + 8 * symbolValues.size());
     for (std::size_t at = 0; at < pattern.size();) {
         if (const std::size_t length = symbolLength(pattern, at)) {
             const std::string_view symbol = pattern.substr(at, length);
             const StepSlot* slot = nullptr;
-            for (const StepSlot& candidate : slots)
+            for (const StepSlot& candidate : symbolValues)
                 if (candidate.symbol == symbol)
                     slot = &candidate;
             if (!slot) {
@@ -134,12 +134,12 @@ std::string substitutedFormula(std::string_view pattern, std::span<const StepSlo
 }
 
 void SheetSteps::record(std::string_view symbol, std::string_view formula, std::string_view pattern,
-                        std::span<const StepSlot> slots, const SheetValue& value, std::string_view unit,
+                        std::span<const StepSlot> symbolValues, const SheetValue& value, std::string_view unit,
                         std::string_view note) const
 {
     if (FaultTrap::dropsEffects())
         return;
-    recorder_->step(symbol, formula, substitutedFormula(pattern, slots), value.text(), unit, note);
+    recorder_->step(symbol, formula, substitutedFormula(pattern, symbolValues), value.text(), unit, note);
 }
 
 void SheetSteps::branch(std::string_view pattern, std::initializer_list<SheetValue> values) const

@@ -241,10 +241,10 @@ struct StepSlot {
     std::string_view suffix = {};
 };
 
-// A formula pattern with its slots' values set in: every symbol that names a slot becomes its
+// A formula pattern with its symbols' values set in: every symbol that names a slot becomes its
 // value, "·" becomes "×", and a number written against a symbol ("2αs", "12hf") gets its "×". A
 // symbol no slot names (sin, min) stays as it is.
-std::string substitutedFormula(std::string_view pattern, std::span<const StepSlot> slots);
+std::string substitutedFormula(std::string_view pattern, std::span<const StepSlot> symbolValues);
 
 // A strength or area a list pick set, as a sheet lists it among the inputs.
 struct SheetPick {
@@ -269,20 +269,20 @@ class SheetSteps {
 public:
     explicit SheetSteps(const Fields& fields) : recorder_(fields.sheetRecorder()) {}
 
-    // symbol = formula = the formula with the slots' values set in = value unit（note）.
-    void step(std::string_view symbol, std::string_view formula, std::initializer_list<StepSlot> slots,
+    // symbol = formula = the formula with its symbols' values set in = value unit（note）.
+    void step(std::string_view symbol, std::string_view formula, std::initializer_list<StepSlot> symbolValues,
               SheetValue value, std::string_view unit, std::string_view note = {}) const
     {
         if (recorder_)
-            record(symbol, formula, formula, slots, value, unit, note);
+            record(symbol, formula, formula, symbolValues, value, unit, note);
     }
     // A step whose symbol is its own formula ("hf / h0"): only `pattern` with its values set in
     // follows the symbol.
-    void worked(std::string_view symbol, std::string_view pattern, std::initializer_list<StepSlot> slots,
+    void worked(std::string_view symbol, std::string_view pattern, std::initializer_list<StepSlot> symbolValues,
                 SheetValue value, std::string_view unit) const
     {
         if (recorder_)
-            record(symbol, {}, pattern, slots, value, unit, {});
+            record(symbol, {}, pattern, symbolValues, value, unit, {});
     }
     // A branch's sentence with each "{}" replaced by the next value: "αs = {} < 0.399，按单筋截面设计".
     void branch(std::string_view pattern, std::initializer_list<SheetValue> values = {}) const;
@@ -316,7 +316,7 @@ private:
     friend SheetSteps beginSheet(const Fields&, std::string_view, std::string_view, std::initializer_list<SheetPick>);
     friend SheetSteps carrySheet(const Fields&, std::initializer_list<SheetPick>);
     void record(std::string_view symbol, std::string_view formula, std::string_view pattern,
-                std::span<const StepSlot> slots, const SheetValue& value, std::string_view unit,
+                std::span<const StepSlot> symbolValues, const SheetValue& value, std::string_view unit,
                 std::string_view note) const;
     void pick(std::initializer_list<SheetPick> picks, const Fields& fields) const;
 

@@ -308,9 +308,9 @@ TEST(SheetDrift, TheReaderWorksOutTheSheetsNotation)
 
 TEST(SheetDrift, APatternTakesEachSymbolsOwnValue)
 {
-    const StepSlot slots[] = {{"M", 250.0},   {"M′", 54.18}, {"Mmax", 215.5},  {"As", 1141.0},
-                              {"A′s", 380.0}, {"fy", 210.0}, {"f′y", 300.0},   {"h0", 465.0},
-                              {"hf", 100.0},  {"αs", 0.1},   {"α", 30.0, "°"}, {"b", "250"}};
+    const StepSlot symbolValues[] = {{"M", 250.0},   {"M′", 54.18}, {"Mmax", 215.5},  {"As", 1141.0},
+                                     {"A′s", 380.0}, {"fy", 210.0}, {"f′y", 300.0},   {"h0", 465.0},
+                                     {"hf", 100.0},  {"αs", 0.1},   {"α", 30.0, "°"}, {"b", "250"}};
     // clang-format off
     const std::pair<const char*, const char*> cases[] = {
         {"(M − M′)×10⁶ / (fy·γs·h0) + A′s", "(250 − 54.18)×10⁶ / (210×γs×465) + 380"},
@@ -323,7 +323,7 @@ TEST(SheetDrift, APatternTakesEachSymbolsOwnValue)
     };
     // clang-format on
     for (const auto& [pattern, substituted] : cases)
-        EXPECT_EQ(substitutedFormula(pattern, slots), substituted) << pattern;
+        EXPECT_EQ(substitutedFormula(pattern, symbolValues), substituted) << pattern;
 }
 
 } // namespace
