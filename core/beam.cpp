@@ -1,6 +1,7 @@
 #include "core/beam.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/materials.h"
@@ -26,68 +27,38 @@ Checked steelStrength(const State& state)
     return Checked(static_cast<double>(state.fy), "C2");
 }
 
-std::string n(Checked value)
-{
-    return sheetNumber(value.value());
-}
-
 // Steps shared by both load cases: the maximum reinforcement ratio ξb·fc/fy in percent, then h0.
 void writeMaximumRatioAndEffectiveDepth(State& state, Fields& fields, std::string_view title)
 {
-    SheetRecorder* const sheet = fields.sheetRecorder();
-    if (sheet) {
-        sheet->begin(title, "beam");
-        sheet->picked("C1", fields.text("C1"), "fc", state.fc, "N/mm²");
-        sheet->picked("C2", fields.text("C2"), "fy", state.fy, "N/mm²");
-    }
-    const Checked maximumRatio = concreteStrength(state) * kLimitRelativeDepth / steelStrength(state) * kPercent;
+    const SheetSteps sheet = beginSheet(fields, title, "beam", {{"C1", "fc", state.fc}, {"C2", "fy", state.fy}});
+    const Checked fc = concreteStrength(state);
+    const Checked fy = steelStrength(state);
+    const Checked maximumRatio = fc * kLimitRelativeDepth / fy * kPercent;
     const std::string shownRatio = RealText(maximumRatio.value());
     showResult(fields, "Label23", shownRatio);
-    if (sheet)
-        sheet->step("ρmax", "ξb·fc / fy × 100",
-                    "0.554×" + n(concreteStrength(state)) + " / " + n(steelStrength(state)) + " × 100", shownRatio,
-                    "%");
+    sheet.step("ρmax", "ξb·fc / fy × 100", {{"ξb", kLimitRelativeDepth}, {"fc", fc}, {"fy", fy}}, shownRatio, "%");
 
     const Checked height = readInput(fields, readLeadingValue, "h");
     const Checked bottomCover = readInput(fields, readLeadingValue, "asss");
     keep(state.h0, (height - bottomCover).value());
-    if (sheet) {
-        SheetSection section;
-        section.height = height.value();
-        section.bottomCover = bottomCover.value();
-        sheet->section(section);
-        sheet->step("h0", "h − a", n(height) + " − " + n(bottomCover), sheetNumber(state.h0), "mm");
-    }
+    sheet.sketch({.height = height.value(), .bottomCover = bottomCover.value()});
+    sheet.step("h0", "h − a", {{"h", height}, {"a", bottomCover}}, state.h0, "mm");
 }
 
-// The width and the compression steel on the sketch, as the calculation reads them.
-void drawWidth(Fields& fields, Checked width)
+// The reinforcement ratio in percent of the gross section b·h, from the steel areas as shown: the
+// tension steel, and the compression steel where it counts.
+void writeRatio(Fields& fields, Checked tensionSteel, std::optional<Checked> compressionSteel = {})
 {
-    if (SheetRecorder* const sheet = fields.sheetRecorder(); sheet && sheet->sheet().section)
-        sheet->sheet().section->width = width.value();
-}
-
-void drawCompressionSteel(Fields& fields, Checked topCover)
-{
-    if (SheetRecorder* const sheet = fields.sheetRecorder(); sheet && sheet->sheet().section)
-        sheet->sheet().section->topCover = topCover.value();
-}
-
-// The reinforcement ratio in percent of the gross section b·h, from the steel area as shown;
-// `areaFormula` and `areaNumbers` say what the area is made of on the sheet.
-// `areaNumbers` makes the numbers of the area for the sheet, only when one is recorded.
-template <typename AreaNumbers>
-void writeRatio(Checked steelArea, Fields& fields, std::string_view areaFormula, AreaNumbers areaNumbers)
-{
+    const Checked steelArea = compressionSteel ? tensionSteel + *compressionSteel : tensionSteel;
     const Checked width = readInput(fields, readStrictValue, "b");
     const Checked perWidth = steelArea / width;
     const Checked height = readInput(fields, readStrictValue, "h");
     const Checked ratio = perWidth / height * kPercent;
     const std::string shownRatio = RealText(ratio.value());
     showResult(fields, "p", shownRatio);
-    if (SheetRecorder* const sheet = fields.sheetRecorder())
-        sheet->step("ρ", std::string(areaFormula) + " / (b·h) × 100",
-                    areaNumbers() + " / (" + n(width) + "×" + n(height) + ") × 100", shownRatio, "%");
+    SheetSteps(fields).step(
+        "ρ", compressionSteel ? "(As + A′s) / (b·h) × 100" : "As / (b·h) × 100",
+        {{"As", tensionSteel}, {"A′s", compressionSteel.value_or(0.0)}, {"b", width}, {"h", height}}, shownRatio, "%");
 }
 
 using FieldReader = Checked (*)(const Fields&, std::string_view);
@@ -98,8 +69,7 @@ void writeTotalRatio(Fields& fields, FieldReader readCompressionSteel)
 {
     const Checked tensionSteel = readShownValue(fields, "asg");
     const Checked compressionSteel = readCompressionSteel(fields, "ag");
-    writeRatio(tensionSteel + compressionSteel, fields, "(As + A′s)",
-               [&] { return "(" + n(tensionSteel) + " + " + n(compressionSteel) + ")"; });
+    writeRatio(fields, tensionSteel, compressionSteel);
 }
 
 void SinglyReinforcedDesign(const State& state, Fields& fields)
@@ -107,15 +77,13 @@ void SinglyReinforcedDesign(const State& state, Fields& fields)
     const Checked fy = steelStrength(state);
     const Checked h0(state.h0);
 
-    SheetRecorder* const sheet = fields.sheetRecorder();
+    const SheetSteps sheet(fields);
     const Checked shownMomentCoefficient = readStrictValue(fields, "a");
     const Checked leverArmCoefficient =
         Truncate((1 + Power(1 - 2 * shownMomentCoefficient, 0.5)) * 0.5, kCoefficientDecimals); // γs
     const std::string shownGamma = RealText(leverArmCoefficient.value());
     showResult(fields, "rs", shownGamma);
-    if (sheet)
-        sheet->step("γs", "(1 + √(1 − 2αs)) / 2", "(1 + √(1 − 2×" + n(shownMomentCoefficient) + ")) / 2", shownGamma,
-                    "", "截取四位小数");
+    sheet.step("γs", "(1 + √(1 − 2αs)) / 2", {{"αs", shownMomentCoefficient}}, shownGamma, "", "截取四位小数");
 
     const Checked moment = readInput(fields, readStrictValue, "m");
     const Checked momentNmm = kNewtonMillimetresPerKilonewtonMetre * moment;
@@ -123,15 +91,12 @@ void SinglyReinforcedDesign(const State& state, Fields& fields)
     const Checked tensionSteel = Floor(momentNmm / shownLeverArm / fy / h0); // As, mm²
     const std::string shownSteel = RealText(tensionSteel.value());
     showResult(fields, "asg", shownSteel);
-    if (sheet)
-        sheet->step("As", "M×10⁶ / (γs·fy·h0)",
-                    n(moment) + "×10⁶ / (" + n(shownLeverArm) + "×" + n(fy) + "×" + n(h0) + ")", shownSteel, "mm²",
-                    "向下取整");
+    sheet.step("As", "M×10⁶ / (γs·fy·h0)", {{"M", moment}, {"γs", shownLeverArm}, {"fy", fy}, {"h0", h0}}, shownSteel,
+               "mm²", "向下取整");
 
     showResult(fields, "Label11", "单筋计算");
 
-    const Checked shownTension = readStrictValue(fields, "asg");
-    writeRatio(shownTension, fields, "As", [&] { return n(shownTension); });
+    writeRatio(fields, readStrictValue(fields, "asg"));
 }
 
 // ρ = As/(b·h0) in percent, as the ratio limits define it, from the tension steel as shown.
@@ -170,31 +135,27 @@ void DoublyReinforcedDesign(const State& state, Fields& fields)
     const Checked fy = steelStrength(state);
     const Checked h0(state.h0);
 
-    SheetRecorder* const sheet = fields.sheetRecorder();
+    const SheetSteps sheet(fields);
     const Checked width = readInput(fields, readStrictValue, "b");
-    drawWidth(fields, width);
+    sheet.sketch(&SheetSection::width, width.value());
     const Checked limitMoment =
         width * fc * kLimitMomentCoefficient * Power(h0, 2) / kNewtonMillimetresPerKilonewtonMetre; // kN·m
     const std::string shownLimit = RealText(limitMoment.value());
     showResult(fields, "mmax", shownLimit);
-    if (sheet)
-        sheet->step("Mmax", "0.399·fc·b·h0² / 10⁶", "0.399×" + n(fc) + "×" + n(width) + "×" + n(h0) + "² / 10⁶",
-                    shownLimit, "kN·m");
+    sheet.step("Mmax", "0.399·fc·b·h0² / 10⁶", {{"fc", fc}, {"b", width}, {"h0", h0}}, shownLimit, "kN·m");
 
     // The moment beyond the limit section is carried by a steel couple at lever arm h0 − a′.
     const Checked moment = readInput(fields, readStrictValue, "m");
     const Checked shownLimitMoment = readStrictValue(fields, "mmax");
     const Checked excessNmm = (moment - shownLimitMoment) * kNewtonMillimetresPerKilonewtonMetre / fy;
     const Checked topCover = readInput(fields, readStrictValue, "ass");
-    drawCompressionSteel(fields, topCover);
+    sheet.sketch(&SheetSection::topCover, topCover.value());
     const Checked compressionSteel = Floor(excessNmm / (h0 - topCover)); // A′s, mm²
     const std::string shownCompression = RealText(compressionSteel.value());
     showResult(fields, "ag", shownCompression);
-    if (sheet)
-        sheet->step("A′s", "(M − Mmax)×10⁶ / (f′y·(h0 − a′))",
-                    "(" + n(moment) + " − " + n(shownLimitMoment) + ")×10⁶ / (" + n(fy) + "×(" + n(h0) + " − " +
-                        n(topCover) + "))",
-                    shownCompression, "mm²", "向下取整");
+    sheet.step("A′s", "(M − Mmax)×10⁶ / (f′y·(h0 − a′))",
+               {{"M", moment}, {"Mmax", shownLimitMoment}, {"f′y", fy}, {"h0", h0}, {"a′", topCover}}, shownCompression,
+               "mm²", "向下取整");
 
     const Checked shownCompressionSteel = readStrictValue(fields, "ag");
     const Checked widthAgain = readStrictValue(fields, "b");
@@ -202,10 +163,14 @@ void DoublyReinforcedDesign(const State& state, Fields& fields)
     const Checked tensionSteel = Floor(shownCompressionSteel + limitZoneSteel);     // As, mm²
     const std::string shownTension = RealText(tensionSteel.value());
     showResult(fields, "asg", shownTension);
-    if (sheet)
-        sheet->step("As", "A′s + ξb·fc·b·h0 / fy",
-                    n(shownCompressionSteel) + " + 0.554×" + n(fc) + "×" + n(widthAgain) + "×" + n(h0) + " / " + n(fy),
-                    shownTension, "mm²", "向下取整");
+    sheet.step("As", "A′s + ξb·fc·b·h0 / fy",
+               {{"A′s", shownCompressionSteel},
+                {"ξb", kLimitRelativeDepth},
+                {"fc", fc},
+                {"b", widthAgain},
+                {"h0", h0},
+                {"fy", fy}},
+               shownTension, "mm²", "向下取整");
 
     showResult(fields, "Label11", kDoublyReinforcedCaption);
 
@@ -215,32 +180,29 @@ void DoublyReinforcedDesign(const State& state, Fields& fields)
 void designLoadCaseOne(State& state, Fields& fields)
 {
     writeMaximumRatioAndEffectiveDepth(state, fields, kBeamCaseOneSheetTitle);
-    SheetRecorder* const sheet = fields.sheetRecorder();
+    const SheetSteps sheet(fields);
     const Checked fc = concreteStrength(state);
     const Checked h0(state.h0);
 
     const Checked moment = readInput(fields, readLeadingValue, "m");
     const Checked perStrength = moment * kNewtonMillimetresPerKilonewtonMetre / fc;
     const Checked width = readInput(fields, readLeadingValue, "b");
-    drawWidth(fields, width);
+    sheet.sketch(&SheetSection::width, width.value());
     const Checked perWidth = perStrength / width;
     const Checked momentCoefficient = Truncate(perWidth / Power(h0, 2), kCoefficientDecimals); // αs
     const std::string shownAlpha = RealText(momentCoefficient.value());
     showResult(fields, "a", shownAlpha);
-    if (sheet)
-        sheet->step("αs", "M×10⁶ / (fc·b·h0²)", n(moment) + "×10⁶ / (" + n(fc) + "×" + n(width) + "×" + n(h0) + "²)",
-                    shownAlpha, "", "截取四位小数");
+    sheet.step("αs", "M×10⁶ / (fc·b·h0²)", {{"M", moment}, {"fc", fc}, {"b", width}, {"h0", h0}}, shownAlpha, "",
+               "截取四位小数");
 
     // The decision uses αs as shown, so 0.39899 shown as 0.3989 stays singly reinforced.
     const Checked shownCoefficient = readStrictValue(fields, "a");
     const bool singly = shownCoefficient < kLimitMomentCoefficient;
     if (singly) {
-        if (sheet)
-            sheet->branch("αs = " + n(shownCoefficient) + " < 0.399，按单筋截面设计");
+        sheet.branch("αs = {} < 0.399，按单筋截面设计", {shownCoefficient});
         SinglyReinforcedDesign(state, fields);
     } else {
-        if (sheet)
-            sheet->branch("αs = " + n(shownCoefficient) + " ≥ 0.399，按双筋截面设计");
+        sheet.branch("αs = {} ≥ 0.399，按双筋截面设计", {shownCoefficient});
         DoublyReinforcedDesign(state, fields);
     }
 
@@ -260,7 +222,7 @@ void designLoadCaseOne(State& state, Fields& fields)
 void designLoadCaseTwo(State& state, Fields& fields)
 {
     writeMaximumRatioAndEffectiveDepth(state, fields, kBeamCaseTwoSheetTitle);
-    SheetRecorder* const sheet = fields.sheetRecorder();
+    const SheetSteps sheet(fields);
     const Checked fc = concreteStrength(state);
     const Checked fy = steelStrength(state);
     const Checked h0(state.h0);
@@ -271,33 +233,26 @@ void designLoadCaseTwo(State& state, Fields& fields)
     const Checked givenTopCover = readInput(fields, readLeadingValue, "ass");
     const Checked steelCoupleArm = h0 - givenTopCover;
     const Checked givenSteelMoment = givenSteelForce * steelCoupleArm / kNewtonMillimetresPerKilonewtonMetre;
-    if (sheet) {
-        if (givenSteel.value() != 0)
-            drawCompressionSteel(fields, givenTopCover);
-        sheet->step("M′", "f′y·A′s·(h0 − a′) / 10⁶",
-                    n(fy) + "×" + n(givenSteel) + "×(" + n(h0) + " − " + n(givenTopCover) + ") / 10⁶",
-                    n(givenSteelMoment), "kN·m");
-    }
+    if (givenSteel.value() != 0)
+        sheet.sketch(&SheetSection::topCover, givenTopCover.value());
+    sheet.step("M′", "f′y·A′s·(h0 − a′) / 10⁶", {{"f′y", fy}, {"A′s", givenSteel}, {"h0", h0}, {"a′", givenTopCover}},
+               givenSteelMoment, "kN·m");
 
     const Checked moment = readInput(fields, readLeadingValue, "m");
     const Checked perStrength = (moment - givenSteelMoment) * kNewtonMillimetresPerKilonewtonMetre / fc;
     const Checked width = readInput(fields, readLeadingValue, "b");
-    drawWidth(fields, width);
+    sheet.sketch(&SheetSection::width, width.value());
     const Checked perWidth = perStrength / width;
     const Checked momentCoefficient = perWidth / Power(h0, 2); // αs, uncut
     const std::string shownAlpha = RealText(momentCoefficient.value());
     showResult(fields, "a", shownAlpha);
-    if (sheet)
-        sheet->step("αs", "(M − M′)×10⁶ / (fc·b·h0²)",
-                    "(" + n(moment) + " − " + n(givenSteelMoment) + ")×10⁶ / (" + n(fc) + "×" + n(width) + "×" + n(h0) +
-                        "²)",
-                    shownAlpha, "");
+    sheet.step("αs", "(M − M′)×10⁶ / (fc·b·h0²)",
+               {{"M", moment}, {"M′", givenSteelMoment}, {"fc", fc}, {"b", width}, {"h0", h0}}, shownAlpha, "");
 
     const Checked shownCoefficient = readStrictValue(fields, "a");
     if (shownCoefficient > kLimitMomentCoefficient) {
         // The given steel is not enough: the section is designed afresh and `at` plays no part.
-        if (sheet)
-            sheet->branch("αs = " + n(shownCoefficient) + " > 0.399，已知受压钢筋不足，按双筋截面重新设计");
+        sheet.branch("αs = {} > 0.399，已知受压钢筋不足，按双筋截面重新设计", {shownCoefficient});
         DoublyReinforcedDesign(state, fields);
         checks::Outcomes outcomes;
         outcomes.add(checks::judge(checks::kMomentPositive, moment.value(), 0.0));
@@ -314,8 +269,7 @@ void designLoadCaseTwo(State& state, Fields& fields)
     outcomes.add(checks::judge(checks::kDepthPositive, h0.value(), 0.0));
     outcomes.add(checks::chose(checks::beam::kGivenSteelChoice, shownCoefficient.value(), kLimitMomentCoefficient,
                                "αs ≤ 0.399，由已知受压钢筋求受压区高度 x"));
-    if (sheet)
-        sheet->branch("αs = " + n(shownCoefficient) + " ≤ 0.399，由已知受压钢筋求受压区高度 x");
+    sheet.branch("αs = {} ≤ 0.399，由已知受压钢筋求受压区高度 x", {shownCoefficient});
 
     // Depth x of the compression zone from fc·b·x·(h0 − x/2) = 10^6·M − fy·A′s·(h0 − a′), the
     // smaller root of its quadratic.
@@ -327,11 +281,10 @@ void designLoadCaseTwo(State& state, Fields& fields)
     const Checked effectiveDepthSquared = Power(h0, 2);
     const Checked discriminant = effectiveDepthSquared - doubledPerStrength / readLeadingValue(fields, "b"); // mm²
     const Checked compressionDepth = h0 - Power(discriminant, 0.5);                                          // x, mm
-    if (sheet)
-        sheet->step("x", "h0 − √(h0² − 2·(M×10⁶ − f′y·A′s·(h0 − a′)) / (fc·b))",
-                    n(h0) + " − √(" + n(h0) + "² − 2×(" + n(moment) + "×10⁶ − " + n(fy) + "×" + n(givenSteel) + "×(" +
-                        n(h0) + " − " + n(givenTopCover) + ")) / (" + n(fc) + "×" + n(width) + "))",
-                    n(compressionDepth), "mm");
+    sheet.step(
+        "x", "h0 − √(h0² − 2·(M×10⁶ − f′y·A′s·(h0 − a′)) / (fc·b))",
+        {{"h0", h0}, {"M", moment}, {"f′y", fy}, {"A′s", givenSteel}, {"a′", givenTopCover}, {"fc", fc}, {"b", width}},
+        compressionDepth, "mm");
 
     const Checked topCover = readInput(fields, readStrictValue, "ass");
     const Checked twiceTopCover = 2 * topCover;
@@ -341,8 +294,7 @@ void designLoadCaseTwo(State& state, Fields& fields)
                                                                 : "x ≥ 2a′，由 γs 求 As"));
     if (compressionDepth < twiceTopCover) {
         // A shallow zone: moments are taken about the compression steel, with the whole moment.
-        if (sheet)
-            sheet->branch("x = " + n(compressionDepth) + " < 2a′ = " + n(twiceTopCover) + "，对受压钢筋合力点取矩");
+        sheet.branch("x = {} < 2a′ = {}，对受压钢筋合力点取矩", {compressionDepth, twiceTopCover});
         const Checked designMoment = readInput(fields, readStrictValue, "m");
         const Checked designMomentNmm = kNewtonMillimetresPerKilonewtonMetre * designMoment;
         const Checked perSteelStrength = designMomentNmm / fy;
@@ -350,10 +302,8 @@ void designLoadCaseTwo(State& state, Fields& fields)
         const Checked tensionSteel = perSteelStrength / leverArm; // As, mm², not rounded
         const std::string shownTension = RealText(tensionSteel.value());
         showResult(fields, "asg", shownTension);
-        if (sheet)
-            sheet->step("As", "M×10⁶ / (fy·(h0 − a′))",
-                        n(designMoment) + "×10⁶ / (" + n(fy) + "×(" + n(h0) + " − " + n(topCover) + "))", shownTension,
-                        "mm²");
+        sheet.step("As", "M×10⁶ / (fy·(h0 − a′))", {{"M", designMoment}, {"fy", fy}, {"h0", h0}, {"a′", topCover}},
+                   shownTension, "mm²");
         showResult(fields, "Label11", depthCaption("第一x=", compressionDepth));
         showResult(fields, "ag", fields.text("at"));
         // The copied text is the user's, so it is read the way `at` was read above.
@@ -362,16 +312,13 @@ void designLoadCaseTwo(State& state, Fields& fields)
         reportChecks(fields, outcomes.all());
         return;
     }
-    if (sheet)
-        sheet->branch("x = " + n(compressionDepth) + " ≥ 2a′ = " + n(twiceTopCover));
+    sheet.branch("x = {} ≥ 2a′ = {}", {compressionDepth, twiceTopCover});
 
     const Checked shownMomentCoefficient = readShownValue(fields, "a");
     const Checked leverArmCoefficient = (1 + Power(1 - 2 * shownMomentCoefficient, 0.5)) * 0.5; // γs, uncut
     const std::string shownGamma = RealText(leverArmCoefficient.value());
     showResult(fields, "rs", shownGamma);
-    if (sheet)
-        sheet->step("γs", "(1 + √(1 − 2αs)) / 2", "(1 + √(1 − 2×" + n(shownMomentCoefficient) + ")) / 2", shownGamma,
-                    "");
+    sheet.step("γs", "(1 + √(1 − 2αs)) / 2", {{"αs", shownMomentCoefficient}}, shownGamma, "");
 
     const Checked designMoment = readInput(fields, readStrictValue, "m");
     const Checked concretePartNmm = (designMoment - givenSteelMoment) * kNewtonMillimetresPerKilonewtonMetre;
@@ -382,15 +329,17 @@ void designLoadCaseTwo(State& state, Fields& fields)
     const Checked tensionSteel = concreteZoneSteel + givenSteelAgain; // As, mm², not rounded
     const std::string shownTension = RealText(tensionSteel.value());
     showResult(fields, "asg", shownTension);
-    if (sheet)
-        sheet->step("As", "(M − M′)×10⁶ / (fy·γs·h0) + A′s",
-                    "(" + n(designMoment) + " − " + n(givenSteelMoment) + ")×10⁶ / (" + n(fy) + "×" + n(shownLeverArm) +
-                        "×" + n(h0) + ") + " + n(givenSteelAgain),
-                    shownTension, "mm²");
+    sheet.step("As", "(M − M′)×10⁶ / (fy·γs·h0) + A′s",
+               {{"M", designMoment},
+                {"M′", givenSteelMoment},
+                {"fy", fy},
+                {"γs", shownLeverArm},
+                {"h0", h0},
+                {"A′s", givenSteelAgain}},
+               shownTension, "mm²");
     showResult(fields, "Label11", depthCaption("第二x=", compressionDepth));
     showResult(fields, "ag", fields.text("at"));
-    const Checked shownSteel = readStrictValue(fields, "asg");
-    writeRatio(shownSteel, fields, "As", [&] { return n(shownSteel); });
+    writeRatio(fields, readStrictValue(fields, "asg"));
     outcomes.add(checks::judge(checks::kMinimumRatio, limitRatio(fields, width, h0), checks::kMinimumRatioPercent));
     reportChecks(fields, outcomes.all());
 }

@@ -28,17 +28,11 @@ std::size_t characterCount(std::string_view utf8)
     return count;
 }
 
-std::string n(Checked value)
-{
-    return sheetNumber(value.value());
-}
-
 // A message box, which the sheet shows where it came.
 void tell(Fields& fields, std::string_view text)
 {
     fields.message(text);
-    if (SheetRecorder* const sheet = fields.sheetRecorder())
-        sheet->message(text);
+    SheetSteps(fields).message(text);
 }
 
 bool failsLengthCheck(Fields& fields, std::string_view field, std::size_t leastCharacters)
@@ -87,23 +81,13 @@ void pickLoadType(State& state, int listIndex, const Fields& fields)
         return;
 
     // The steps of Vcb open the sheet of the next 计算, which works with this pick's values.
-    SheetRecorder* const sheet = fields.sheetRecorder();
-    if (sheet) {
-        sheet->beginCarried();
-        sheet->picked("c1", fields.text("c1"), "ft", state.ft, "N/mm²");
-        sheet->picked("C2", fields.text("C2"), "fyb", state.fyb, "N/mm²");
-    }
+    const SheetSteps sheet = carrySheet(fields, {{"c1", "ft", state.ft}, {"C2", "fyb", state.fyb}});
     const Checked height = readInput(fields, readLeadingValue, "h");
     const Checked cover = readInput(fields, readLeadingValue, "ass");
     keep(state.h0, (height - cover).value());
     const Checked effectiveDepth = state.h0;
-    if (sheet) {
-        SheetSection section;
-        section.height = height.value();
-        section.bottomCover = cover.value();
-        sheet->section(section);
-        sheet->step("h0", "h − a", n(height) + " − " + n(cover), n(effectiveDepth), "mm");
-    }
+    sheet.sketch({.height = height.value(), .bottomCover = cover.value()});
+    sheet.step("h0", "h − a", {{"h", height}, {"a", cover}}, effectiveDepth, "mm");
 
     const Checked webWidth = readInput(fields, readLeadingValue, "b");
     const Checked bentBarArea = readInput(fields, readLeadingValue, "asb");
@@ -116,13 +100,15 @@ void pickLoadType(State& state, int listIndex, const Fields& fields)
     Checked concreteAndBentBars; // Vcb, N
     if (listIndex == kDistributedLoad) {
         concreteAndBentBars = fyb * 0.8 * bentBarArea * sine + ft * 0.7 * webWidth * effectiveDepth;
-        if (sheet) {
-            sheet->branch("均布荷载");
-            sheet->step("Vcb", "0.8·fyb·Asb·sin α + 0.7·ft·b·h0",
-                        "0.8×" + n(fyb) + "×" + n(bentBarArea) + "×sin " + n(bentAngle) + "° + 0.7×" + n(ft) + "×" +
-                            n(webWidth) + "×" + n(effectiveDepth),
-                        n(concreteAndBentBars), "N");
-        }
+        sheet.branch("均布荷载");
+        sheet.step("Vcb", "0.8·fyb·Asb·sin α + 0.7·ft·b·h0",
+                   {{"fyb", fyb},
+                    {"Asb", bentBarArea},
+                    {"α", bentAngle, "°"},
+                    {"ft", ft},
+                    {"b", webWidth},
+                    {"h0", effectiveDepth}},
+                   concreteAndBentBars, "N");
     } else {
         const double shearSpan = readLeadingReal(fields, "tr");
         if (shearSpan < kLeastShearSpan)
@@ -133,14 +119,17 @@ void pickLoadType(State& state, int listIndex, const Fields& fields)
             keep(state.lambda, shearSpan);
         const Checked lambda = state.lambda;
         concreteAndBentBars = 1.75 / (lambda + 1) * ft * webWidth * effectiveDepth + fyb * 0.8 * bentBarArea * sine;
-        if (sheet) {
-            sheet->input("tr", sheetNumber(shearSpan));
-            sheet->branch("集中力，剪跨比 λ = " + n(lambda) + "（取 1.5～3）");
-            sheet->step("Vcb", "1.75/(λ + 1)·ft·b·h0 + 0.8·fyb·Asb·sin α",
-                        "1.75/(" + n(lambda) + " + 1)×" + n(ft) + "×" + n(webWidth) + "×" + n(effectiveDepth) +
-                            " + 0.8×" + n(fyb) + "×" + n(bentBarArea) + "×sin " + n(bentAngle) + "°",
-                        n(concreteAndBentBars), "N");
-        }
+        sheet.input("tr", shearSpan);
+        sheet.branch("集中力，剪跨比 λ = {}（取 1.5～3）", {lambda});
+        sheet.step("Vcb", "1.75/(λ + 1)·ft·b·h0 + 0.8·fyb·Asb·sin α",
+                   {{"λ", lambda},
+                    {"ft", ft},
+                    {"b", webWidth},
+                    {"h0", effectiveDepth},
+                    {"fyb", fyb},
+                    {"Asb", bentBarArea},
+                    {"α", bentAngle, "°"}},
+                   concreteAndBentBars, "N");
     }
     keep(state.Vcb, concreteAndBentBars.value());
 }
@@ -148,26 +137,18 @@ void pickLoadType(State& state, int listIndex, const Fields& fields)
 void designStirrups(State& state, SavedInputs& saved, Fields& fields)
 {
     state.stirrups = State::Outcome::None;
-    SheetRecorder* const sheet = fields.sheetRecorder();
-    if (sheet) {
-        sheet->begin(kShearSheetTitle, "shear");
-        sheet->picked("c1", fields.text("c1"), "fc", state.fc, "N/mm²");
-        sheet->picked("C3", fields.text("C3"), "fyv", state.fyv, "N/mm²");
-        sheet->picked("c5", fields.text("c5"), "Asv", state.Asv, "mm²");
-    }
+    const SheetSteps sheet =
+        beginSheet(fields, kShearSheetTitle, "shear",
+                   {{"c1", "fc", state.fc}, {"C3", "fyv", state.fyv}, {"c5", "Asv", state.Asv, "mm²"}});
     // A load type never picked leaves h0 at 0; the section ratio then divides by it.
     const Checked effectiveDepth(state.h0, "c4");
 
     const Checked flangeHeight = readInput(fields, readLeadingValue, "hf");
     const Checked webWidth = readInput(fields, readLeadingValue, "b");
-    if (sheet && sheet->sheet().section) {
-        sheet->sheet().section->width = webWidth.value();
-        sheet->sheet().section->flangeThickness = flangeHeight.value();
-    }
+    sheet.sketch(&SheetSection::width, webWidth.value());
+    sheet.sketch(&SheetSection::flangeThickness, flangeHeight.value());
     const Checked hwb = (effectiveDepth - flangeHeight) / webWidth; // web height over web width
-    if (sheet)
-        sheet->step("hw / b", "(h0 − hf) / b", "(" + n(effectiveDepth) + " − " + n(flangeHeight) + ") / " + n(webWidth),
-                    n(hwb), "");
+    sheet.step("hw / b", "(h0 − hf) / b", {{"h0", effectiveDepth}, {"hf", flangeHeight}, {"b", webWidth}}, hwb, "");
 
     SectionClass sectionClass = SectionClass::Ordinary;
     if (hwb > 4)
@@ -175,18 +156,15 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
     switch (sectionClass) {
     case SectionClass::Ordinary:
         showResult(fields, "Label20", kOrdinaryBeam);
-        if (sheet)
-            sheet->branch("hw / b = " + n(hwb) + " ≤ 4，" + std::string(kOrdinaryBeam));
+        sheet.branch("hw / b = {} ≤ 4，{}", {hwb, kOrdinaryBeam});
         break;
     case SectionClass::Intermediate:
         showResult(fields, "Label20", kIntermediateBeam);
-        if (sheet)
-            sheet->branch("4 < hw / b = " + n(hwb) + " < 6，" + std::string(kIntermediateBeam));
+        sheet.branch("4 < hw / b = {} < 6，{}", {hwb, kIntermediateBeam});
         break;
     case SectionClass::ThinWeb:
         showResult(fields, "Label20", kThinWebBeam);
-        if (sheet)
-            sheet->branch("hw / b = " + n(hwb) + " ≥ 6，" + std::string(kThinWebBeam));
+        sheet.branch("hw / b = {} ≥ 6，{}", {hwb, kThinWebBeam});
         break;
     }
 
@@ -207,12 +185,9 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
     const Checked width = readStrictValue(fields, "b");            // b, mm
     const Checked fc(state.fc, "c1");
     const Checked sectionRatio = kNewtonsPerKilonewton * shear / fc / width / effectiveDepth;
-    if (sheet)
-        sheet->step("V / (fc·b·h0)", "",
-                    n(shear) + "×1000 / (" + n(fc) + "×" + n(width) + "×" + n(effectiveDepth) + ")", n(sectionRatio),
-                    "");
+    sheet.worked("V / (fc·b·h0)", "V×1000 / (fc·b·h0)",
+                 {{"V", shear}, {"fc", fc}, {"b", width}, {"h0", effectiveDepth}}, sectionRatio, "");
     bool tooSmall = false;
-    std::string test; // the sentence of the sheet, made only when one is recorded
     checks::Outcomes outcomes;
     outcomes.add(checks::judge(checks::shear::kShearPositive, shear.value(), 0.0));
     outcomes.add(checks::judge(checks::shear::kLoadTypeDepth, effectiveDepth.value(), 0.0));
@@ -220,28 +195,26 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
     case SectionClass::Ordinary:
         tooSmall = sectionRatio > 0.25;
         outcomes.add(checks::judge(checks::shear::kOrdinarySection, sectionRatio.value(), 0.25));
-        if (sheet)
-            test = "V / (fc·b·h0) = " + n(sectionRatio) + (tooSmall ? " > 0.25" : " ≤ 0.25");
+        sheet.branch(tooSmall ? "V / (fc·b·h0) = {} > 0.25，截面过小" : "V / (fc·b·h0) = {} ≤ 0.25，截面尺寸满足要求",
+                     {sectionRatio});
         break;
     case SectionClass::Intermediate: {
         const Checked limitFactor = 14 - effectiveDepth / width;
         const Checked reduced = sectionRatio / limitFactor;
         tooSmall = reduced > 0.025;
         outcomes.add(checks::judge(checks::shear::kIntermediateSection, reduced.value(), 0.025));
-        if (sheet)
-            test = "V / (fc·b·h0) / (14 − h0/b) = " + n(sectionRatio) + " / " + n(limitFactor) + " = " + n(reduced) +
-                   (tooSmall ? " > 0.025" : " ≤ 0.025");
+        sheet.branch(tooSmall ? "V / (fc·b·h0) / (14 − h0/b) = {} / {} = {} > 0.025，截面过小"
+                              : "V / (fc·b·h0) / (14 − h0/b) = {} / {} = {} ≤ 0.025，截面尺寸满足要求",
+                     {sectionRatio, limitFactor, reduced});
         break;
     }
     case SectionClass::ThinWeb:
         tooSmall = sectionRatio > 0.2;
         outcomes.add(checks::judge(checks::shear::kThinWebSection, sectionRatio.value(), 0.2));
-        if (sheet)
-            test = "V / (fc·b·h0) = " + n(sectionRatio) + (tooSmall ? " > 0.2" : " ≤ 0.2");
+        sheet.branch(tooSmall ? "V / (fc·b·h0) = {} > 0.2，截面过小" : "V / (fc·b·h0) = {} ≤ 0.2，截面尺寸满足要求",
+                     {sectionRatio});
         break;
     }
-    if (sheet)
-        sheet->branch(test + (tooSmall ? "，截面过小" : "，截面尺寸满足要求"));
     if (tooSmall) {
         // The engineer enlarges the section and computes again; every window stays open.
         tell(fields, kSectionTooSmall);
@@ -253,22 +226,16 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
     outcomes.add(checks::chose(checks::shear::kStirrups, shear.value(), capacity.value(),
                                shear > capacity ? "V > Vcb，按计算配置箍筋" : checks::shear::kNominalStirrups));
     if (shear > capacity) {
-        if (sheet)
-            sheet->branch("V = " + n(shear) + " kN > Vcb = " + n(capacity) + " kN，需按计算配置箍筋");
+        sheet.branch("V = {} kN > Vcb = {} kN，需按计算配置箍筋", {shear, capacity});
         const Checked shearOnStirrups = kNewtonsPerKilonewton * shear - state.Vcb; // Vsv, N
-        if (sheet)
-            sheet->step("Vsv", "1000·V − Vcb", "1000×" + n(shear) + " − " + sheetNumber(state.Vcb), n(shearOnStirrups),
-                        "N");
+        sheet.step("Vsv", "1000·V − Vcb", {{"V", shear}, {"Vcb", state.Vcb}}, shearOnStirrups, "N");
         const Checked spacing = Checked(state.fyv) * 1.25 * state.Asv * effectiveDepth / shearOnStirrups;
         keep(state.s, RoundInt16(spacing.value()));
-        if (sheet)
-            sheet->step("s", "1.25·fyv·Asv·h0 / Vsv",
-                        "1.25×" + IntText(state.fyv) + "×" + IntText(state.Asv) + "×" + n(effectiveDepth) + " / " +
-                            n(shearOnStirrups),
-                        IntText(state.s), "mm", "四舍五入取整");
+        sheet.step("s", "1.25·fyv·Asv·h0 / Vsv",
+                   {{"fyv", state.fyv}, {"Asv", state.Asv}, {"h0", effectiveDepth}, {"Vsv", shearOnStirrups}}, state.s,
+                   "mm", "四舍五入取整");
     } else {
-        if (sheet)
-            sheet->branch("V = " + n(shear) + " kN ≤ Vcb = " + n(capacity) + " kN");
+        sheet.branch("V = {} kN ≤ Vcb = {} kN", {shear, capacity});
         tell(fields, kNominalStirrups);
     }
     showResult(fields, "ss", IntText(state.s));

@@ -3,6 +3,7 @@
 #include "core/numeric.h"
 #include "core/sheet_print.h"
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <limits>
@@ -55,6 +56,140 @@ std::string sheetProgram()
 std::string sheetNumber(double value)
 {
     return RealText(value);
+}
+
+std::string SheetValue::text() const
+{
+    return isText_ ? std::string(shown_) : sheetNumber(number_);
+}
+
+namespace {
+
+// A symbol begins with a Latin or Greek letter and goes on with letters, digits and primes:
+// "h0", "αs", "f′y", "Mmax", "bf1".
+bool isGreekLetterAt(std::string_view text, std::size_t at)
+{
+    if (at + 1 >= text.size())
+        return false;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const auto next = static_cast<unsigned char>(text[at + 1]);
+    return (lead == 0xCE && next >= 0x91) || (lead == 0xCF && next <= 0x89); // U+0391 … U+03C9
+}
+
+bool isLatinLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+constexpr std::string_view kPrime = "′";
+
+// The length of the symbol at `at`, 0 when none begins there.
+std::size_t symbolLength(std::string_view text, std::size_t at)
+{
+    std::size_t end = at;
+    while (end < text.size()) {
+        if (isLatinLetter(text[end]) || (end > at && std::isdigit(static_cast<unsigned char>(text[end]))))
+            ++end;
+        else if (isGreekLetterAt(text, end))
+            end += 2;
+        else if (end > at && text.substr(end).starts_with(kPrime))
+            end += kPrime.size();
+        else
+            break;
+    }
+    return end - at;
+}
+
+} // namespace
+
+std::string substitutedFormula(std::string_view pattern, std::span<const StepSlot> symbolValues)
+{
+    constexpr std::string_view kDot = "·";
+    std::string text;
+    text.reserve(pattern.size() + 8 * symbolValues.size());
+    for (std::size_t at = 0; at < pattern.size();) {
+        if (const std::size_t length = symbolLength(pattern, at)) {
+            const std::string_view symbol = pattern.substr(at, length);
+            const StepSlot* slot = nullptr;
+            for (const StepSlot& candidate : symbolValues)
+                if (candidate.symbol == symbol)
+                    slot = &candidate;
+            if (!slot) {
+                text += symbol;
+            } else {
+                if (at > 0 && std::isdigit(static_cast<unsigned char>(pattern[at - 1])))
+                    text += "×";
+                text += slot->value.text();
+                text += slot->suffix;
+            }
+            at += length;
+        } else if (pattern.substr(at).starts_with(kDot)) {
+            text += "×";
+            at += kDot.size();
+        } else {
+            text += pattern[at++];
+        }
+    }
+    return text;
+}
+
+void SheetSteps::record(std::string_view symbol, std::string_view formula, std::string_view pattern,
+                        std::span<const StepSlot> symbolValues, const SheetValue& value, std::string_view unit,
+                        std::string_view note) const
+{
+    if (FaultTrap::dropsEffects())
+        return;
+    recorder_->step(symbol, formula, substitutedFormula(pattern, symbolValues), value.text(), unit, note);
+}
+
+void SheetSteps::branch(std::string_view pattern, std::initializer_list<SheetValue> values) const
+{
+    if (!recorder_ || FaultTrap::dropsEffects())
+        return;
+    std::string sentence;
+    const SheetValue* next = values.begin();
+    for (std::size_t at = 0; at < pattern.size();) {
+        if (pattern.substr(at).starts_with("{}") && next != values.end()) {
+            sentence += (next++)->text();
+            at += 2;
+        } else {
+            sentence += pattern[at++];
+        }
+    }
+    recorder_->branch(sentence);
+}
+
+void SheetSteps::input(std::string_view control, SheetValue value) const
+{
+    if (recorder_ && !FaultTrap::dropsEffects())
+        recorder_->input(control, value.text());
+}
+
+void SheetSteps::pick(std::initializer_list<SheetPick> picks, const Fields& fields) const
+{
+    for (const SheetPick& pick : picks)
+        recorder_->picked(pick.list, fields.text(pick.list), pick.symbol, pick.value, pick.unit);
+}
+
+SheetSteps beginSheet(const Fields& fields, std::string_view title, std::string_view calculation,
+                      std::initializer_list<SheetPick> picks)
+{
+    const SheetSteps sheet(fields);
+    if (sheet) {
+        sheet.recorder_->begin(title, calculation);
+        sheet.pick(picks, fields);
+    }
+    return sheet;
+}
+
+SheetSteps carrySheet(const Fields& fields, std::initializer_list<SheetPick> picks)
+{
+    const SheetSteps sheet(fields);
+    if (sheet) {
+        sheet.recorder_->beginCarried();
+        sheet.pick(picks, fields);
+    }
+    return sheet;
 }
 
 std::string stepText(const SheetStep& step)
@@ -218,6 +353,18 @@ void SheetRecorder::section(const SheetSection& section)
     if (FaultTrap::dropsEffects())
         return;
     target().section = section;
+}
+
+void SheetRecorder::sketch(double SheetSection::*dimension, double mm)
+{
+    if (target().section)
+        (*target().section).*dimension = mm;
+}
+
+void SheetRecorder::sketch(std::optional<double> SheetSection::*dimension, double mm)
+{
+    if (target().section)
+        (*target().section).*dimension = mm;
 }
 
 void SheetRecorder::fault(std::string_view message)

@@ -3,16 +3,20 @@
 // The calculation sheet: what one run of a calculation read, did and gave, in the engineer's
 // notation and with every number as the window shows it. A calculation reports to a
 // SheetRecorder while it runs, when its Fields offer one; the renderers lay the recorded Sheet out
-// as HTML or PDF. Nothing here formats a number: the calculation passes the texts it wrote or read.
+// as HTML or PDF. A step's numbers are written as the fields show numbers (sheetNumber), or as the
+// texts the window shows.
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/bars.h"
+#include "core/checked.h"
 #include "core/fields.h"
 #include "core/wiring.h"
 
@@ -180,6 +184,11 @@ public:
     void message(std::string_view text);
     void result(std::string_view name, std::string_view symbol, std::string_view value, std::string_view unit);
     void section(const SheetSection& section);
+    // A dimension of the section drawn so far, read after it; nothing when none is drawn. Unlike
+    // the steps, it is kept after the run's fault, so that a stopped sheet draws the section its
+    // inputs describe.
+    void sketch(double SheetSection::*dimension, double mm);
+    void sketch(std::optional<double> SheetSection::*dimension, double mm);
     void fault(std::string_view message);
     // The outcomes of the design checks of this run, with what they leave unchecked.
     void recordChecks(std::span<const checks::Outcome> outcomes);
@@ -205,6 +214,120 @@ private:
     bool started_ = false;
     int runs_ = 0;
 };
+
+// A number or a text as a step shows it: a number as sheetNumber writes it, a text as the window
+// shows it. It holds a view of the text, so it lives no longer than the call it is passed to.
+class SheetValue {
+public:
+    SheetValue(double number) : number_(number) {}                         // NOLINT: any number reads as one
+    SheetValue(Checked number) : number_(number.value()) {}                // NOLINT
+    SheetValue(const char* shown) : shown_(shown), isText_(true) {}        // NOLINT: a text as shown
+    SheetValue(std::string_view shown) : shown_(shown), isText_(true) {}   // NOLINT
+    SheetValue(const std::string& shown) : shown_(shown), isText_(true) {} // NOLINT
+
+    std::string text() const;
+
+private:
+    double number_ = 0.0;
+    std::string_view shown_;
+    bool isText_ = false;
+};
+
+// A symbol of a step's formula and the value the step set in its place; `suffix` follows the
+// value, as the degree sign follows an angle: {"α", angle, "°"} writes "sin α" as "sin 30°".
+struct StepSlot {
+    std::string_view symbol;
+    SheetValue value;
+    std::string_view suffix = {};
+};
+
+// A formula pattern with its symbols' values set in: every symbol that names a slot becomes its
+// value, "·" becomes "×", and a number written against a symbol ("2αs", "12hf") gets its "×". A
+// symbol no slot names (sin, min) stays as it is.
+std::string substitutedFormula(std::string_view pattern, std::span<const StepSlot> symbolValues);
+
+// A strength or area a list pick set, as a sheet lists it among the inputs.
+struct SheetPick {
+    // Any number a window keeps, the 16-bit strengths too.
+    template <typename Number>
+    requires std::is_arithmetic_v<Number> SheetPick(std::string_view list, std::string_view symbol, Number value,
+                                                    std::string_view unit = "N/mm²")
+        : list(list), symbol(symbol), value(static_cast<double>(value)), unit(unit)
+    {
+    }
+
+    std::string_view list;   // the list control: "C1"
+    std::string_view symbol; // "fc"
+    double value;
+    std::string_view unit;
+};
+
+// What a calculation writes its sheet through. Every call does nothing when its fields record no
+// sheet, and a step's numbers are written out only when they do, so a calculation records each
+// step once, beside the arithmetic, with no test of its own.
+class SheetSteps {
+public:
+    explicit SheetSteps(const Fields& fields) : recorder_(fields.sheetRecorder()) {}
+
+    // symbol = formula = the formula with its symbols' values set in = value unit（note）.
+    void step(std::string_view symbol, std::string_view formula, std::initializer_list<StepSlot> symbolValues,
+              SheetValue value, std::string_view unit, std::string_view note = {}) const
+    {
+        if (recorder_)
+            record(symbol, formula, formula, symbolValues, value, unit, note);
+    }
+    // A step whose symbol is its own formula ("hf / h0"): only `pattern` with its values set in
+    // follows the symbol.
+    void worked(std::string_view symbol, std::string_view pattern, std::initializer_list<StepSlot> symbolValues,
+                SheetValue value, std::string_view unit) const
+    {
+        if (recorder_)
+            record(symbol, {}, pattern, symbolValues, value, unit, {});
+    }
+    // A branch's sentence with each "{}" replaced by the next value: "αs = {} < 0.399，按单筋截面设计".
+    void branch(std::string_view pattern, std::initializer_list<SheetValue> values = {}) const;
+    void message(std::string_view text) const
+    {
+        if (recorder_)
+            recorder_->message(text);
+    }
+    // An input the calculation read other than through readInput.
+    void input(std::string_view control, SheetValue value) const;
+    // The section the sketch draws, then a dimension of it read later in the calculation.
+    void sketch(const SheetSection& section) const
+    {
+        if (recorder_)
+            recorder_->section(section);
+    }
+    void sketch(double SheetSection::*dimension, double mm) const
+    {
+        if (recorder_)
+            recorder_->sketch(dimension, mm);
+    }
+    void sketch(std::optional<double> SheetSection::*dimension, double mm) const
+    {
+        if (recorder_)
+            recorder_->sketch(dimension, mm);
+    }
+
+    explicit operator bool() const { return recorder_ != nullptr; }
+
+private:
+    friend SheetSteps beginSheet(const Fields&, std::string_view, std::string_view, std::initializer_list<SheetPick>);
+    friend SheetSteps carrySheet(const Fields&, std::initializer_list<SheetPick>);
+    void record(std::string_view symbol, std::string_view formula, std::string_view pattern,
+                std::span<const StepSlot> symbolValues, const SheetValue& value, std::string_view unit,
+                std::string_view note) const;
+    void pick(std::initializer_list<SheetPick> picks, const Fields& fields) const;
+
+    SheetRecorder* recorder_;
+};
+
+// Begins the sheet of a calculation's run, titled, with the strengths and areas its lists picked.
+SheetSteps beginSheet(const Fields& fields, std::string_view title, std::string_view calculation,
+                      std::initializer_list<SheetPick> picks = {});
+// Opens the steps a list pick computes for the next run, with the picks they use (SheetRecorder::beginCarried).
+SheetSteps carrySheet(const Fields& fields, std::initializer_list<SheetPick> picks);
 
 // Reads a control with `read` (strictValue, leadingValue, ...) and, when a sheet is being
 // recorded, records the value used as an input; a control read again is recorded once.

@@ -24,58 +24,34 @@ void pickSteelGrade(State& state, int listIndex)
 
 void designReinforcement(const State& state, Fields& fields)
 {
-    SheetRecorder* const sheet = fields.sheetRecorder();
-    const auto n = [](Checked v) { return sheetNumber(v.value()); };
-    if (sheet) {
-        sheet->begin(kSlabSheetTitle, "slab");
-        sheet->picked("C1", fields.text("C1"), "fc", state.fc, "N/mm²");
-        sheet->picked("C2", fields.text("C2"), "fy", state.fy, "N/mm²");
-    }
+    const SheetSteps sheet =
+        beginSheet(fields, kSlabSheetTitle, "slab", {{"C1", "fc", state.fc}, {"C2", "fy", state.fy}});
     const Checked fc(state.fc, "C1");
     const Checked fy(state.fy, "C2");
 
-    const Checked thickness = readStrictValue(fields, "h");
-    if (sheet)
-        sheet->input("h", n(thickness));
-    const Checked cover = readStrictValue(fields, "a");
-    if (sheet)
-        sheet->input("a", n(cover));
+    const Checked thickness = readInput(fields, readStrictValue, "h");
+    const Checked cover = readInput(fields, readStrictValue, "a");
     const Checked effectiveDepth = thickness - cover; // h0, mm
-    if (sheet) {
-        SheetSection section;
-        section.width = kStripWidth;
-        section.height = thickness.value();
-        section.bottomCover = cover.value();
-        section.widthLabel = "1000";
-        sheet->section(section);
-        sheet->step("h0", "h − a", n(thickness) + " − " + n(cover), n(effectiveDepth), "mm");
-    }
+    sheet.sketch(
+        {.width = kStripWidth, .height = thickness.value(), .bottomCover = cover.value(), .widthLabel = "1000"});
+    sheet.step("h0", "h − a", {{"h", thickness}, {"a", cover}}, effectiveDepth, "mm");
 
     // Design moment per mm of strip, over fc: N·mm / (N/mm²) / mm = mm².
-    const Checked moment = readStrictValue(fields, "m");
-    if (sheet)
-        sheet->input("m", n(moment));
+    const Checked moment = readInput(fields, readStrictValue, "m");
     const Checked k = kNewtonMillimetresPerKilonewtonMetre * moment / fc / kStripWidth;
 
     const Checked momentCoefficient = Truncate(untypedDivide(k, Power(effectiveDepth, 2)), 3); // αs
     const std::string shownAlpha = RealText(momentCoefficient.value());
-    fields.setText("y", shownAlpha);
-    if (sheet) {
-        sheet->step("αs", "M×10⁶ / (fc·1000·h0²)", n(moment) + "×10⁶ / (" + n(fc) + "×1000×" + n(effectiveDepth) + "²)",
-                    shownAlpha, "", "截取三位小数");
-        sheet->result("y", shownAlpha);
-    }
+    showResult(fields, "y", shownAlpha);
+    sheet.step("αs", "M×10⁶ / (fc·1000·h0²)", {{"M", moment}, {"fc", fc}, {"h0", effectiveDepth}}, shownAlpha, "",
+               "截取三位小数");
 
     const Checked shownCoefficient = readStrictValue(fields, "y");
     const Checked t = 1 - (shownCoefficient + shownCoefficient);
     const Checked leverArmCoefficient = Truncate((Power(t, 0.5) + 1) * 0.5, 3); // γs
     const std::string shownGamma = RealText(leverArmCoefficient.value());
-    fields.setText("r", shownGamma);
-    if (sheet) {
-        sheet->step("γs", "(1 + √(1 − 2αs)) / 2", "(1 + √(1 − 2×" + n(shownCoefficient) + ")) / 2", shownGamma, "",
-                    "截取三位小数");
-        sheet->result("r", shownGamma);
-    }
+    showResult(fields, "r", shownGamma);
+    sheet.step("γs", "(1 + √(1 − 2αs)) / 2", {{"αs", shownCoefficient}}, shownGamma, "", "截取三位小数");
 
     const Checked designMoment = readStrictValue(fields, "m");
     const Checked momentNmm = kNewtonMillimetresPerKilonewtonMetre * designMoment;
@@ -83,13 +59,10 @@ void designReinforcement(const State& state, Fields& fields)
     const Checked q = momentNmm / shownLeverArm / fy;
     const Checked steelArea = Floor(untypedDivide(q, effectiveDepth)); // As, mm² per metre
     const std::string shownArea = RealText(steelArea.value());
-    fields.setText("x", shownArea);
-    if (sheet) {
-        sheet->step("As", "M×10⁶ / (γs·fy·h0)",
-                    n(designMoment) + "×10⁶ / (" + n(shownLeverArm) + "×" + n(fy) + "×" + n(effectiveDepth) + ")",
-                    shownArea, "mm²", "向下取整，每米板宽");
-        sheet->result("x", shownArea);
-    }
+    showResult(fields, "x", shownArea);
+    sheet.step("As", "M×10⁶ / (γs·fy·h0)",
+               {{"M", designMoment}, {"γs", shownLeverArm}, {"fy", fy}, {"h0", effectiveDepth}}, shownArea, "mm²",
+               "向下取整，每米板宽");
 
     checks::Outcomes outcomes;
     outcomes.add(checks::judge(checks::kMomentPositive, designMoment.value(), 0.0));

@@ -45,27 +45,13 @@ Checked leverArmCoefficientFor(Checked momentCoefficient)
     return Truncate((1 + Power(1 - 2 * momentCoefficient, 0.5)) * 0.5, 4);
 }
 
-std::string n(Checked value)
+// The section on the sketch: T or inverted L as the option buttons show.
+void drawSection(const SheetSteps& sheet, const Fields& fields, Checked height, Checked bottomCover)
 {
-    return sheetNumber(value.value());
-}
-
-// The section on the sketch: T or inverted L as the option buttons show, with the flange as read.
-void drawSection(Fields& fields, Checked height, Checked bottomCover)
-{
-    if (SheetRecorder* const sheet = fields.sheetRecorder()) {
-        SheetSection section;
-        section.shape = fields.isSelected("Option2") ? SectionShape::InvertedL : SectionShape::TBeam;
-        section.height = height.value();
-        section.bottomCover = bottomCover.value();
-        sheet->section(section);
-    }
-}
-
-SheetSection* sketched(Fields& fields)
-{
-    SheetRecorder* const sheet = fields.sheetRecorder();
-    return sheet && sheet->sheet().section ? &*sheet->sheet().section : nullptr;
+    if (sheet)
+        sheet.sketch({.shape = fields.isSelected("Option2") ? SectionShape::InvertedL : SectionShape::TBeam,
+                      .height = height.value(),
+                      .bottomCover = bottomCover.value()});
 }
 
 // The total steel area kept for 上组数据 as a whole number of mm²; an area beyond the 16-bit range
@@ -91,9 +77,7 @@ void pickSteelGrade(State& state, int listIndex)
 
 void computeFlangeWidth(State& state, Fields& fields)
 {
-    SheetRecorder* const sheet = fields.sheetRecorder();
-    if (sheet)
-        sheet->begin(kFlangeWidthSheetTitle, "flange");
+    const SheetSteps sheet = beginSheet(fields, kFlangeWidthSheetTitle, "flange");
     // The inputs are captured before any width is worked out, so a click that fails later still
     // leaves them for 上组数据.
     keep(state.prevH, roundNamingControl(readLeadingValue(fields, "h"), "h"));
@@ -107,89 +91,64 @@ void computeFlangeWidth(State& state, Fields& fields)
     const Checked height = readInput(fields, readLeadingValue, "h");
     const Checked bottomCover = readInput(fields, readLeadingValue, "asss");
     keep(state.h0, (height - bottomCover).value());
-    drawSection(fields, height, bottomCover);
-    if (sheet)
-        sheet->step("h0", "h − a", n(height) + " − " + n(bottomCover), sheetNumber(state.h0), "mm");
+    drawSection(sheet, fields, height, bottomCover);
+    sheet.step("h0", "h − a", {{"h", height}, {"a", bottomCover}}, state.h0, "mm");
 
     if (fields.isSelected("Option1")) {
         // Independent T-beam: a third of the span, or the web plus overhangs set by the flange ratio.
-        if (sheet)
-            sheet->branch("T形独立梁");
+        sheet.branch("T形独立梁");
         const Checked span = readInput(fields, readLeadingValue, "l");
         keep(state.bfBySpan, roundNamingControl(span / 3, "l"));
-        if (sheet)
-            sheet->step("bf1", "l / 3", n(span) + " / 3", IntText(state.bfBySpan), "mm", "四舍五入取整");
+        sheet.step("bf1", "l / 3", {{"l", span}}, state.bfBySpan, "mm", "四舍五入取整");
         const Checked flangeRatio = readInput(fields, readLeadingValue, "hf") / Checked(state.h0); // r
         const Checked webWidth = readInput(fields, readLeadingValue, "b");
         const Checked flangeThickness = readLeadingValue(fields, "hf");
-        if (sheet)
-            sheet->step("hf / h0", "", n(flangeThickness) + " / " + sheetNumber(state.h0), n(flangeRatio), "");
+        sheet.worked("hf / h0", "hf / h0", {{"hf", flangeThickness}, {"h0", state.h0}}, flangeRatio, "");
         if (flangeRatio >= kFullOverhangRatio) {
             keep(state.bfByFlange, RoundInt16((webWidth + 12 * flangeThickness).value()));
-            if (sheet) {
-                sheet->branch("hf / h0 = " + n(flangeRatio) + " ≥ 0.1");
-                sheet->step("bf2", "b + 12hf", n(webWidth) + " + 12×" + n(flangeThickness), IntText(state.bfByFlange),
-                            "mm", "四舍五入取整");
-            }
+            sheet.branch("hf / h0 = {} ≥ 0.1", {flangeRatio});
+            sheet.step("bf2", "b + 12hf", {{"b", webWidth}, {"hf", flangeThickness}}, state.bfByFlange, "mm",
+                       "四舍五入取整");
         } else if (flangeRatio >= kHalfOverhangRatio) {
             keep(state.bfByFlange, RoundInt16((webWidth + 6 * flangeThickness).value()));
-            if (sheet) {
-                sheet->branch("0.05 ≤ hf / h0 = " + n(flangeRatio) + " < 0.1");
-                sheet->step("bf2", "b + 6hf", n(webWidth) + " + 6×" + n(flangeThickness), IntText(state.bfByFlange),
-                            "mm", "四舍五入取整");
-            }
+            sheet.branch("0.05 ≤ hf / h0 = {} < 0.1", {flangeRatio});
+            sheet.step("bf2", "b + 6hf", {{"b", webWidth}, {"hf", flangeThickness}}, state.bfByFlange, "mm",
+                       "四舍五入取整");
         } else {
             keep(state.bfByFlange, RoundInt16(webWidth.value()));
-            if (sheet) {
-                sheet->branch("hf / h0 = " + n(flangeRatio) + " < 0.05");
-                sheet->step("bf2", "b", n(webWidth), IntText(state.bfByFlange), "mm", "四舍五入取整");
-            }
+            sheet.branch("hf / h0 = {} < 0.05", {flangeRatio});
+            sheet.step("bf2", "b", {{"b", webWidth}}, state.bfByFlange, "mm", "四舍五入取整");
         }
-        if (SheetSection* section = sketched(fields)) {
-            section->width = webWidth.value();
-            section->flangeThickness = flangeThickness.value();
-        }
+        sheet.sketch(&SheetSection::width, webWidth.value());
+        sheet.sketch(&SheetSection::flangeThickness, flangeThickness.value());
     } else {
         // Inverted-L beam: a sixth of the span, or the web plus five flange thicknesses.
-        if (sheet)
-            sheet->branch("倒L形梁");
+        sheet.branch("倒L形梁");
         const Checked span = readInput(fields, readLeadingValue, "l");
         keep(state.bfBySpan, roundNamingControl(span / 6, "l"));
-        if (sheet)
-            sheet->step("bf1", "l / 6", n(span) + " / 6", IntText(state.bfBySpan), "mm", "四舍五入取整");
+        sheet.step("bf1", "l / 6", {{"l", span}}, state.bfBySpan, "mm", "四舍五入取整");
         const Checked webWidth = readInput(fields, readLeadingValue, "b");
         const Checked flangeThickness = readInput(fields, readLeadingValue, "hf");
         keep(state.bfByFlange, RoundInt16((webWidth + 5 * flangeThickness).value()));
-        if (sheet)
-            sheet->step("bf2", "b + 5hf", n(webWidth) + " + 5×" + n(flangeThickness), IntText(state.bfByFlange), "mm",
-                        "四舍五入取整");
-        if (SheetSection* section = sketched(fields)) {
-            section->width = webWidth.value();
-            section->flangeThickness = flangeThickness.value();
-        }
+        sheet.step("bf2", "b + 5hf", {{"b", webWidth}, {"hf", flangeThickness}}, state.bfByFlange, "mm",
+                   "四舍五入取整");
+        sheet.sketch(&SheetSection::width, webWidth.value());
+        sheet.sketch(&SheetSection::flangeThickness, flangeThickness.value());
     }
 
     keep(state.flangeWidth, state.bfBySpan < state.bfByFlange ? state.bfBySpan : state.bfByFlange);
     const std::string shownWidth = RealText(state.flangeWidth);
     showResult(fields, "bf", shownWidth);
-    if (sheet) {
-        sheet->step("bf", "min(bf1, bf2)", "min(" + IntText(state.bfBySpan) + ", " + IntText(state.bfByFlange) + ")",
-                    shownWidth, "mm");
-        if (SheetSection* section = sketched(fields))
-            section->flangeWidth = state.flangeWidth;
-    }
+    sheet.step("bf", "min(bf1, bf2)", {{"bf1", state.bfBySpan}, {"bf2", state.bfByFlange}}, shownWidth, "mm");
+    sheet.sketch(&SheetSection::flangeWidth, state.flangeWidth);
     const std::array outcomes{checks::judge(checks::kDepthPositive, state.h0, 0.0)};
     reportChecks(fields, outcomes);
 }
 
 void designReinforcement(State& state, Fields& fields)
 {
-    SheetRecorder* const sheet = fields.sheetRecorder();
-    if (sheet) {
-        sheet->begin(kTBeamSheetTitle, "tbeam");
-        sheet->picked("C1", fields.text("C1"), "fc", state.fc, "N/mm²");
-        sheet->picked("C2", fields.text("C2"), "fy", state.fy, "N/mm²");
-    }
+    const SheetSteps sheet =
+        beginSheet(fields, kTBeamSheetTitle, "tbeam", {{"C1", "fc", state.fc}, {"C2", "fy", state.fy}});
     const Checked fc(state.fc, "C1");
     const Checked fy(state.fy, "C2");
 
@@ -204,30 +163,23 @@ void designReinforcement(State& state, Fields& fields)
     keep(state.flangeWidth, flangeWidth.value());
     // The web width is needed by class two only, and only there must it be a number.
     const std::string webWidthText = fields.text("b");
-    if (sheet) {
-        sheet->input("m", n(moment));
-        drawSection(fields, height, bottomCover);
-        if (SheetSection* section = sketched(fields)) {
-            section->flangeWidth = flangeWidth.value();
-            section->flangeThickness = flangeThickness.value();
-            // The web is drawn from the text as the class-two design reads it; a text that is no
-            // number leaves the sketch without a web width, and so without a drawing.
-            double webWidthDrawn = 0.0;
-            section->width = tryStrictReal(webWidthText, webWidthDrawn) ? 0.0 : webWidthDrawn;
-        }
-        sheet->step("h0", "h − a", n(height) + " − " + n(bottomCover), n(h0), "mm");
-    }
+    sheet.input("m", moment);
+    drawSection(sheet, fields, height, bottomCover);
+    sheet.sketch(&SheetSection::flangeWidth, flangeWidth.value());
+    sheet.sketch(&SheetSection::flangeThickness, flangeThickness.value());
+    // The web is drawn from the text as the class-two design reads it; a text that is no number
+    // leaves the sketch without a web width, and so without a drawing.
+    if (double webWidthDrawn = 0.0; sheet)
+        sheet.sketch(&SheetSection::width, tryStrictReal(webWidthText, webWidthDrawn) ? 0.0 : webWidthDrawn);
+    sheet.step("h0", "h − a", {{"h", height}, {"a", bottomCover}}, h0, "mm");
 
     // Moment the compressed flange alone carries about the tension steel, kN·m.
     const Checked flangeMoment =
         (fc * flangeWidth) * flangeThickness * (h0 - flangeThickness / 2) / kNewtonMillimetresPerKilonewtonMetre; // Mf
     const std::string shownFlangeMoment = RealText(flangeMoment.value());
     showResult(fields, "ml", shownFlangeMoment);
-    if (sheet)
-        sheet->step("Mf", "fc·bf·hf·(h0 − hf/2) / 10⁶",
-                    n(fc) + "×" + n(flangeWidth) + "×" + n(flangeThickness) + "×(" + n(h0) + " − " +
-                        n(flangeThickness) + "/2) / 10⁶",
-                    shownFlangeMoment, "kN·m");
+    sheet.step("Mf", "fc·bf·hf·(h0 − hf/2) / 10⁶",
+               {{"fc", fc}, {"bf", flangeWidth}, {"hf", flangeThickness}, {"h0", h0}}, shownFlangeMoment, "kN·m");
 
     // The class follows from Mf as displayed, so a moment equal to the shown figure is class two.
     const Checked shownFlange = readStrictValue(fields, "ml");
@@ -241,71 +193,52 @@ void designReinforcement(State& state, Fields& fields)
     Checked webMoment;                  // Mu2, kN·m
     const char* sectionClass = nullptr;
     const auto gammaStep = [&] {
-        if (sheet)
-            sheet->step("γs", "(1 + √(1 − 2αs)) / 2", "(1 + √(1 − 2×" + n(momentCoefficient) + ")) / 2",
-                        n(leverArmCoefficient), "", "截取四位小数");
+        sheet.step("γs", "(1 + √(1 − 2αs)) / 2", {{"αs", momentCoefficient}}, leverArmCoefficient, "", "截取四位小数");
     };
 
     if (compressionWithinFlange) {
         // A rectangle of the flange width.
-        if (sheet)
-            sheet->branch("Mf = " + n(shownFlange) + " > M = " + n(moment) +
-                          "，一类T形截面（按宽度为 bf 的矩形截面计算）");
+        sheet.branch("Mf = {} > M = {}，一类T形截面（按宽度为 bf 的矩形截面计算）", {shownFlange, moment});
         momentCoefficient =
             Truncate((kNewtonMillimetresPerKilonewtonMetre * moment) / fc / flangeWidth / Power(h0, 2), 4);
-        if (sheet)
-            sheet->step("αs", "M×10⁶ / (fc·bf·h0²)",
-                        n(moment) + "×10⁶ / (" + n(fc) + "×" + n(flangeWidth) + "×" + n(h0) + "²)",
-                        n(momentCoefficient), "", "截取四位小数");
+        sheet.step("αs", "M×10⁶ / (fc·bf·h0²)", {{"M", moment}, {"fc", fc}, {"bf", flangeWidth}, {"h0", h0}},
+                   momentCoefficient, "", "截取四位小数");
         leverArmCoefficient = leverArmCoefficientFor(momentCoefficient);
         gammaStep();
         steelArea = (kNewtonMillimetresPerKilonewtonMetre * moment) / leverArmCoefficient / fy / h0;
-        if (sheet)
-            sheet->step("As", "M×10⁶ / (γs·fy·h0)",
-                        n(moment) + "×10⁶ / (" + n(leverArmCoefficient) + "×" + n(fy) + "×" + n(h0) + ")", n(steelArea),
-                        "mm²");
+        sheet.step("As", "M×10⁶ / (γs·fy·h0)", {{"M", moment}, {"γs", leverArmCoefficient}, {"fy", fy}, {"h0", h0}},
+                   steelArea, "mm²");
         sectionClass = "一类T形截面";
     } else {
         // The flange overhangs balanced by their own steel, the web designed for the rest.
-        if (sheet)
-            sheet->branch("Mf = " + n(shownFlange) + " ≤ M = " + n(moment) + "，二类T形截面");
+        sheet.branch("Mf = {} ≤ M = {}，二类T形截面", {shownFlange, moment});
         const Checked webWidthFirst = StrictValueOf(webWidthText, "b");
-        if (sheet)
-            sheet->input("b", n(webWidthFirst));
+        sheet.input("b", webWidthFirst);
         const Checked overhangSteel = ((fc * flangeThickness) * (flangeWidth - webWidthFirst)) / fy; // Asf, mm²
         overhangSteelArea = RoundInt16(Floor(overhangSteel).value());
         if (sheet)
-            sheet->step("Asf", "fc·hf·(bf − b) / fy",
-                        n(fc) + "×" + n(flangeThickness) + "×(" + n(flangeWidth) + " − " + n(webWidthFirst) + ") / " +
-                            n(fy),
-                        n(overhangSteel), "mm²", "显示取整为 " + IntText(overhangSteelArea));
+            sheet.step("Asf", "fc·hf·(bf − b) / fy",
+                       {{"fc", fc}, {"hf", flangeThickness}, {"bf", flangeWidth}, {"b", webWidthFirst}, {"fy", fy}},
+                       overhangSteel, "mm²", "显示取整为 " + IntText(overhangSteelArea));
         overhangMoment = ((fy * overhangSteel) * (h0 - flangeThickness / 2)) / kNewtonMillimetresPerKilonewtonMetre;
-        if (sheet)
-            sheet->step("Mu1", "fy·Asf·(h0 − hf/2) / 10⁶",
-                        n(fy) + "×" + n(overhangSteel) + "×(" + n(h0) + " − " + n(flangeThickness) + "/2) / 10⁶",
-                        n(overhangMoment), "kN·m");
+        sheet.step("Mu1", "fy·Asf·(h0 − hf/2) / 10⁶",
+                   {{"fy", fy}, {"Asf", overhangSteel}, {"h0", h0}, {"hf", flangeThickness}}, overhangMoment, "kN·m");
         webMoment = moment - overhangMoment;
-        if (sheet)
-            sheet->step("Mu2", "M − Mu1", n(moment) + " − " + n(overhangMoment), n(webMoment), "kN·m");
+        sheet.step("Mu2", "M − Mu1", {{"M", moment}, {"Mu1", overhangMoment}}, webMoment, "kN·m");
 
         const Checked webWidth = StrictValueOf(webWidthText, "b");
         const Checked webStiffness = blamingZeroFactor((fc * webWidth) * Power(h0, 2), {fc, webWidth});
         momentCoefficient = Truncate((webMoment / webStiffness) * kNewtonMillimetresPerKilonewtonMetre, 4);
-        if (sheet)
-            sheet->step("αs", "Mu2×10⁶ / (fc·b·h0²)",
-                        n(webMoment) + "×10⁶ / (" + n(fc) + "×" + n(webWidth) + "×" + n(h0) + "²)",
-                        n(momentCoefficient), "", "截取四位小数");
+        sheet.step("αs", "Mu2×10⁶ / (fc·b·h0²)", {{"Mu2", webMoment}, {"fc", fc}, {"b", webWidth}, {"h0", h0}},
+                   momentCoefficient, "", "截取四位小数");
         leverArmCoefficient = leverArmCoefficientFor(momentCoefficient);
         gammaStep();
         const Checked webSteel =
             (webMoment / ((fy * leverArmCoefficient) * h0)) * kNewtonMillimetresPerKilonewtonMetre; // As2, mm²
-        if (sheet)
-            sheet->step("As2", "Mu2×10⁶ / (fy·γs·h0)",
-                        n(webMoment) + "×10⁶ / (" + n(fy) + "×" + n(leverArmCoefficient) + "×" + n(h0) + ")",
-                        n(webSteel), "mm²");
+        sheet.step("As2", "Mu2×10⁶ / (fy·γs·h0)",
+                   {{"Mu2", webMoment}, {"fy", fy}, {"γs", leverArmCoefficient}, {"h0", h0}}, webSteel, "mm²");
         steelArea = Floor(webSteel + overhangSteel);
-        if (sheet)
-            sheet->step("As", "As2 + Asf", n(webSteel) + " + " + n(overhangSteel), n(steelArea), "mm²", "向下取整");
+        sheet.step("As", "As2 + Asf", {{"As2", webSteel}, {"Asf", overhangSteel}}, steelArea, "mm²", "向下取整");
         sectionClass = "二类T形截面";
     }
     showResult(fields, "t", sectionClass);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -119,25 +120,85 @@ inline bool namesNoNonNumber(const std::string& text)
 
 // A calculation by hand, step by step: every step passes through it, and it remembers whether
 // any had no finite value (a division by zero, an overflow, the root of a negative number) or a
-// text did not convert. From then on the handler must have stopped.
+// text did not convert, and the kind of the first such fault. From then on the handler must have
+// stopped, with that fault.
 struct Sheet {
     bool failed = false;
+    std::optional<FaultKind> kind; // of the first step that failed
 
+    void fail(FaultKind first)
+    {
+        if (!failed)
+            kind = first;
+        failed = true;
+    }
+
+    // A step of + − × that must stay finite: an infinity is an overflow, a NaN has no value.
     double operator()(double value)
     {
         if (!std::isfinite(value))
-            failed = true;
+            fail(std::isnan(value) ? FaultKind::InvalidOperation : FaultKind::Overflow);
         return value;
+    }
+
+    // a / b as checked arithmetic divides: 0 / 0 has no value, anything else over 0 is a division
+    // by zero.
+    double divide(double a, double b)
+    {
+        if (b == 0.0 && std::isfinite(a)) {
+            fail(a == 0.0 ? FaultKind::InvalidOperation : FaultKind::DivisionByZero);
+            return std::nan("");
+        }
+        return (*this)(a / b);
+    }
+
+    // a / b as an untyped intermediate divides: any zero divisor, 0 / 0 too, is a division by zero.
+    double untypedDivide(double a, double b)
+    {
+        if (b == 0.0 && std::isfinite(a)) {
+            fail(FaultKind::DivisionByZero);
+            return std::nan("");
+        }
+        return (*this)(a / b);
+    }
+
+    // √x: a negative x is no argument for a fractional power.
+    double root(double x)
+    {
+        if (x < 0.0) {
+            fail(FaultKind::InvalidArgument);
+            return std::nan("");
+        }
+        return (*this)(std::sqrt(x));
     }
 
     template <class Convert> double read(Convert&& convert)
     {
-        if (const std::optional<double> value = unlessFault(convert))
-            return *value;
-        failed = true;
+        const FaultTrap trap;
+        const double value = static_cast<double>(convert());
+        if (!trap.faulted())
+            return value;
+        fail(trap.kind());
         return 0.0;
     }
 };
+
+// The strength or area a list pick sets from its material table: the row the index names, or
+// `none` (what the window holds before any pick) for an index past the `offered` rows.
+template <typename Row, std::size_t N, typename Value>
+double pickedFromTable(const std::array<Row, N>& table, int index, Value Row::*value, double none = 0.0,
+                       std::size_t offered = N)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= offered)
+        return none;
+    return static_cast<double>(table[static_cast<std::size_t>(index)].*value);
+}
+
+// The kind of a fault as a batch names it, or "none".
+inline std::string kindName(const std::optional<FaultKind>& kind)
+{
+    return kind ? std::string(faultKindName(*kind)) : "none";
+}
 
 // Each control a handler wrote, with its text, in the order written.
 using Writes = std::vector<std::pair<std::string, std::string>>;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/materials.h"
 #include "core/shear.h"
 #include "tests/core/property_support.h"
 
@@ -21,6 +22,11 @@ namespace {
 using property::Sheet;
 
 const char* const kPrevious = "(previous)";
+
+// The strengths and the stirrup area the picks name in the material tables.
+struct Picked {
+    double ft, fc, fyb, fyv, Asv;
+};
 
 struct ShearByHand {
     Sheet s;
@@ -36,19 +42,19 @@ struct ShearByHand {
     }
 
     // h0 and Vcb of a load-type pick: nothing when it faults.
-    std::optional<std::pair<double, double>> loadType(const shear::State& state, int item)
+    std::optional<std::pair<double, double>> loadType(const Picked& picked, int item)
     {
         const double h0 = s(leading("h") - leading("ass"));
         const double b = leading("b"), bentArea = leading("asb"), angle = leading("a");
-        const double sine = std::sin(s(s(angle * 3.14159) / 180));
-        const double bentBars = s(s(s(state.fyb * 0.8) * bentArea) * sine);
+        const double sine = std::sin(s.divide(s(angle * 3.14159), 180));
+        const double bentBars = s(s(s(picked.fyb * 0.8) * bentArea) * sine);
         double vcb;
         if (item == 0) {
-            vcb = s(bentBars + s(s(s(state.ft * 0.7) * b) * h0));
+            vcb = s(bentBars + s(s(s(picked.ft * 0.7) * b) * h0));
         } else {
             const double ratio = leading("tr");
             const double lambda = ratio < 1.5 ? 1.5 : ratio > 3 ? 3 : ratio;
-            vcb = s(s(s(s(1.75 / s(lambda + 1)) * state.ft) * b) * h0) + bentBars;
+            vcb = s(s(s(s.divide(1.75, s(lambda + 1)) * picked.ft) * b) * h0) + bentBars;
             s(vcb);
         }
         if (s.failed)
@@ -62,35 +68,38 @@ struct Outcome {
     std::string spacing; // ss
     std::vector<std::string> messages;
     bool faults = false;
+    std::optional<FaultKind> kind;
 };
 
-// "计算" worked by hand, as far as the spacing shown in ss.
-Outcome designByHand(const shear::State& state, const MemoryFields& fields)
+// "计算" worked by hand, as far as the spacing shown in ss, from h0, Vcb and the last spacing the
+// window keeps.
+Outcome designByHand(const Picked& picked, const shear::State& state, const MemoryFields& fields)
 {
     ShearByHand hand{{}, fields};
     Sheet& s = hand.s;
     Outcome o;
     const double h0 = state.h0;
     const double hf = hand.leading("hf");
-    const double ratioOfWeb = s((h0 - hf) / hand.leading("b")); // hwb
+    const double ratioOfWeb = s.divide((h0 - hf), hand.leading("b")); // hwb
     if (s.failed)
-        return {kPrevious, kPrevious, {}, true};
+        return {kPrevious, kPrevious, {}, true, s.kind};
     o.section = ratioOfWeb <= 4  ? shear::kOrdinaryBeam
                 : ratioOfWeb < 6 ? shear::kIntermediateBeam
                                  : shear::kThinWebBeam;
     o.spacing = kPrevious;
 
     const double v = hand.strict("v"), b = hand.strict("b");
-    const double sectionRatio = s(s(s(s(1000 * v) / state.fc) / b) / h0);
+    const double sectionRatio = s.divide(s.divide(s.divide(s(1000 * v), picked.fc), b), h0);
     bool tooSmall = false;
     if (ratioOfWeb <= 4)
         tooSmall = sectionRatio > 0.25;
     else if (ratioOfWeb < 6)
-        tooSmall = s(sectionRatio / s(14 - s(h0 / b))) > 0.025;
+        tooSmall = s.divide(sectionRatio, s(14 - s.divide(h0, b))) > 0.025;
     else
         tooSmall = sectionRatio > 0.2;
     if (s.failed) {
         o.faults = true;
+        o.kind = s.kind;
         return o;
     }
     if (tooSmall) {
@@ -98,15 +107,16 @@ Outcome designByHand(const shear::State& state, const MemoryFields& fields)
         return o;
     }
     std::int16_t spacing = state.s;
-    if (v > s(state.Vcb / 1000)) {
+    if (v > s.divide(state.Vcb, 1000)) {
         const double shearOnStirrups = s(s(1000 * v) - state.Vcb);
-        const double exact = s(s(s(s(state.fyv * 1.25) * state.Asv) * h0) / shearOnStirrups);
+        const double exact = s.divide(s(s(s(picked.fyv * 1.25) * picked.Asv) * h0), shearOnStirrups);
         spacing = static_cast<std::int16_t>(s.read([&] { return RoundInt16(exact); }));
     } else {
         o.messages.emplace_back(shear::kNominalStirrups);
     }
     if (s.failed) {
         o.faults = true;
+        o.kind = s.kind;
         return o;
     }
     o.spacing = IntText(spacing);
@@ -120,6 +130,7 @@ Outcome designByHand(const shear::State& state, const MemoryFields& fields)
     s.read([&] { return StrictInt16(fields.text("asb")); });
     hand.strict("a");
     o.faults = s.failed;
+    o.kind = s.kind;
     return o;
 }
 
@@ -149,10 +160,20 @@ TEST_P(ShearProperties, LoadTypeAndCalculationFollowTheirFormulas)
                              {"ss", kPrevious}});
         shear::load(state, fields);
         fields.setText("Label20", kPrevious);
-        shear::pickConcreteGrade(state, make.pick(4));
-        shear::pickBentBarGrade(state, make.pick(3));
-        shear::pickStirrupGrade(state, make.pick(3));
-        shear::pickStirrupDiameter(state, make.pick(3));
+        const int concretePick = make.pick(4), bentBarPick = make.pick(3), stirrupPick = make.pick(3),
+                  diameterPick = make.pick(3);
+        shear::pickConcreteGrade(state, concretePick);
+        shear::pickBentBarGrade(state, bentBarPick);
+        shear::pickStirrupGrade(state, stirrupPick);
+        shear::pickStirrupDiameter(state, diameterPick);
+        const bool diameterPicked = diameterPick >= 0 && diameterPick < static_cast<int>(kStirrupDiameters.size());
+        const Picked picked{
+            property::pickedFromTable(kConcreteGrades, concretePick, &ConcreteGrade::ft),
+            property::pickedFromTable(kConcreteGrades, concretePick, &ConcreteGrade::fc),
+            property::pickedFromTable(kSteelGrades, bentBarPick, &SteelGrade::fy),
+            property::pickedFromTable(kSteelGrades, stirrupPick, &SteelGrade::fy),
+            diameterPicked ? static_cast<double>(stirrupArea(kStirrupDiameters[static_cast<std::size_t>(diameterPick)]))
+                           : 0.0};
         state.s = static_cast<std::int16_t>(make.between(0, 300)); // the spacing of an earlier calculation
 
         const int item = make.between(0, 1);
@@ -166,22 +187,30 @@ TEST_P(ShearProperties, LoadTypeAndCalculationFollowTheirFormulas)
         }();
 
         ShearByHand pickByHand{{}, fields};
-        const auto stored = pickByHand.loadType(state, item);
-        const bool pickFaults = runTrapped([&] { shear::pickLoadType(state, item, fields); }).has_value();
+        const auto stored = pickByHand.loadType(picked, item);
+        const std::optional<CalcFault> pickFault = runTrapped([&] { shear::pickLoadType(state, item, fields); });
+        const bool pickFaults = pickFault.has_value();
         ASSERT_EQ(pickFaults, !stored.has_value()) << inputs;
+        ASSERT_EQ(property::kindName(pickFault ? std::optional(pickFault->kind()) : std::nullopt),
+                  property::kindName(pickByHand.s.kind))
+            << inputs;
         if (pickFaults)
             continue;
         ASSERT_EQ(state.h0, stored->first) << inputs;
         ASSERT_EQ(state.Vcb, stored->second) << inputs;
         ASSERT_TRUE(item == 0 || (state.lambda >= 1.5 && state.lambda <= 3)) << inputs;
 
-        const Outcome expected = designByHand(state, fields);
+        const Outcome expected = designByHand(picked, state, fields);
         const std::int16_t spacingBefore = state.s;
-        const bool faults = runTrapped([&] { shear::designStirrups(state, saved, fields); }).has_value();
+        const std::optional<CalcFault> fault = runTrapped([&] { shear::designStirrups(state, saved, fields); });
+        const bool faults = fault.has_value();
         ASSERT_EQ(fields.text("Label20"), expected.section) << inputs;
         ASSERT_EQ(fields.text("ss"), expected.spacing) << inputs;
         ASSERT_EQ(fields.messages(), expected.messages) << inputs;
         ASSERT_EQ(faults, expected.faults) << inputs;
+        ASSERT_EQ(property::kindName(fault ? std::optional(fault->kind()) : std::nullopt),
+                  property::kindName(expected.kind))
+            << inputs;
         if (expected.spacing == kPrevious) {
             ASSERT_EQ(state.s, spacingBefore) << inputs;
         }

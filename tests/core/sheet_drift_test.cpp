@@ -306,5 +306,25 @@ TEST(SheetDrift, TheReaderWorksOutTheSheetsNotation)
     EXPECT_FALSE(Substituted("120 ? 20").value());
 }
 
+TEST(SheetDrift, APatternTakesEachSymbolsOwnValue)
+{
+    const StepSlot symbolValues[] = {{"M", 250.0},   {"M′", 54.18}, {"Mmax", 215.5},  {"As", 1141.0},
+                                     {"A′s", 380.0}, {"fy", 210.0}, {"f′y", 300.0},   {"h0", 465.0},
+                                     {"hf", 100.0},  {"αs", 0.1},   {"α", 30.0, "°"}, {"b", "250"}};
+    // clang-format off
+    const std::pair<const char*, const char*> cases[] = {
+        {"(M − M′)×10⁶ / (fy·γs·h0) + A′s", "(250 − 54.18)×10⁶ / (210×γs×465) + 380"},
+        {"(M − Mmax)×10⁶ / (f′y·(h0 − a′))", "(250 − 215.5)×10⁶ / (300×(465 − a′))"},
+        {"(As + A′s) / (b·h0) × 100",        "(1141 + 380) / (250×465) × 100"},
+        {"(1 + √(1 − 2αs)) / 2",             "(1 + √(1 − 2×0.1)) / 2"},
+        {"b + 12hf",                         "250 + 12×100"},
+        {"0.8·fy·sin α",                     "0.8×210×sin 30°"},
+        {"min(h0, hf)",                      "min(465, 100)"},
+    };
+    // clang-format on
+    for (const auto& [pattern, substituted] : cases)
+        EXPECT_EQ(substitutedFormula(pattern, symbolValues), substituted) << pattern;
+}
+
 } // namespace
 } // namespace zentorra

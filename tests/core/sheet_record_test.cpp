@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -311,6 +313,128 @@ TEST(ShearSheet, LoadTypeStepsOpenTheSheetAndEachOutcomeIsNamed)
         }
         expectResultsAsShown(fields);
         EXPECT_EQ(valueOf(fields.sheet().inputs, "b"), "250");
+    }
+}
+
+// The inputs a sheet lists, one "control name symbol = value unit" a line, in the order read.
+std::vector<std::string> inputLines(const Sheet& sheet)
+{
+    std::vector<std::string> out;
+    for (const SheetQuantity& q : sheet.inputs)
+        out.push_back(q.control + " " + q.name + " " + q.symbol + " = " + q.value + " " + q.unit);
+    return out;
+}
+
+// Every dimension of the sketch in one line, so that a lost or extra one shows.
+std::string sketchLine(const Sheet& sheet)
+{
+    if (!sheet.section)
+        return "(none)";
+    const SheetSection& s = *sheet.section;
+    const char* shape = s.shape == SectionShape::Rectangle ? "rectangle"
+                        : s.shape == SectionShape::TBeam   ? "T"
+                                                           : "inverted L";
+    std::ostringstream line;
+    line << shape << " b=" << s.width << " h=" << s.height << " bf=" << s.flangeWidth << " hf=" << s.flangeThickness
+         << " a=" << s.bottomCover << " a′=" << (s.topCover ? std::to_string(*s.topCover) : "none")
+         << " label=" << s.widthLabel;
+    return line.str();
+}
+
+// The worked example of every calculation, its inputs and its sketch compared whole: an input
+// listed twice, one lost, or a dimension missing from the drawing fails here.
+TEST(WorkedExampleSheets, ListEveryInputOnceAndDrawTheWholeSection)
+{
+    struct Case {
+        const char* name;
+        std::function<Sheet(RecordingFields&)> run;
+        Texts typed;
+        std::vector<std::string> inputs;
+        std::string sketch;
+    };
+    const auto slabRun = [](RecordingFields& fields) {
+        slab::State state;
+        slab::pickConcreteGrade(state, 0);
+        slab::pickSteelGrade(state, 0);
+        slab::designReinforcement(state, fields);
+        return fields.sheet();
+    };
+    const auto beamRun = [](bool caseTwo) {
+        return [caseTwo](RecordingFields& fields) {
+            beam::State state;
+            beam::pickConcreteGrade(state, 0);
+            beam::pickSteelGrade(state, 0);
+            caseTwo ? beam::designLoadCaseTwo(state, fields) : beam::designLoadCaseOne(state, fields);
+            return fields.sheet();
+        };
+    };
+    const auto flangeRun = [](RecordingFields& fields) {
+        fields.setSelected("Option1", true);
+        tbeam::State state;
+        tbeam::computeFlangeWidth(state, fields);
+        return fields.sheet();
+    };
+    const auto tbeamRun = [](RecordingFields& fields) {
+        tbeam::State state;
+        tbeam::pickConcreteGrade(state, 1);
+        tbeam::pickSteelGrade(state, 1);
+        tbeam::designReinforcement(state, fields);
+        return fields.sheet();
+    };
+    const auto shearRun = [](RecordingFields& fields) {
+        shear::State state;
+        shear::SavedInputs saved;
+        shear::pickConcreteGrade(state, 0);
+        shear::pickBentBarGrade(state, 1);
+        shear::pickStirrupGrade(state, 0);
+        shear::pickStirrupDiameter(state, 1);
+        shear::pickLoadType(state, shear::kConcentratedForce, fields);
+        shear::designStirrups(state, saved, fields);
+        return fields.sheet();
+    };
+    const Texts shearTyped{{"b", "250"}, {"h", "500"}, {"hf", "0"},   {"ass", "35"}, {"asb", "402"}, {"a", "45"},
+                           {"v", "200"}, {"tr", "2"},  {"c1", "C20"}, {"C2", "II"},  {"C3", "I"},    {"c5", "φ8"}};
+    Texts slabTyped{{"h", "120"}, {"a", "20"}, {"m", "10"}, {"C1", "C20"}, {"C2", "I"}};
+    Texts beamTyped = beam("250");
+    beamTyped.insert({{"C1", "C20"}, {"C2", "Ⅰ"}});
+    Texts givenTyped = beam("200", "600");
+    givenTyped.insert({{"C1", "C20"}, {"C2", "Ⅰ"}});
+    Texts tbeamTyped = tbeam("80", "500", "600");
+    tbeamTyped["C1"] = "  C25";
+    tbeamTyped["C2"] = "　　Ⅱ";
+    // clang-format off
+    const Case cases[] = {
+        {"slab", slabRun, slabTyped,
+         {"C1 C20 fc = 10 N/mm²", "C2 I fy = 210 N/mm²", "h   = 120 ", "a   = 20 ", "m   = 10 "},
+         "rectangle b=1000 h=120 bf=0 hf=0 a=20 a′=none label=1000"},
+        {"beam", beamRun(false), beamTyped,
+         {"C1 C20 fc = 10 N/mm²", "C2 Ⅰ fy = 210 N/mm²", "h   = 500 ", "asss   = 35 ", "m   = 250 ", "b   = 250 ",
+          "ass   = 35 "},
+         "rectangle b=250 h=500 bf=0 hf=0 a=35 a′=35.000000 label="},
+        {"beam-given", beamRun(true), givenTyped,
+         {"C1 C20 fc = 10 N/mm²", "C2 Ⅰ fy = 210 N/mm²", "h   = 500 ", "asss   = 35 ", "at   = 600 ", "ass   = 35 ",
+          "m   = 200 ", "b   = 250 "},
+         "rectangle b=250 h=500 bf=0 hf=0 a=35 a′=35.000000 label="},
+        {"flange", flangeRun, tbeam("100"),
+         {"h   = 600 ", "asss   = 35 ", "l   = 6000 ", "hf   = 100 ", "b   = 250 "},
+         "T b=250 h=600 bf=1450 hf=100 a=35 a′=none label="},
+        {"tbeam", tbeamRun, tbeamTyped,
+         {"C1   C25 fc = 12.5 N/mm²", "C2 　　Ⅱ fy = 310 N/mm²", "asss   = 35 ", "h   = 600 ", "hf   = 80 ",
+          "bf   = 600 ", "m   = 500 ", "b   = 250 "},
+         "T b=250 h=600 bf=600 hf=80 a=35 a′=none label="},
+        {"shear", shearRun, shearTyped,
+         {"c1 C20 ft = 1.1 N/mm²", "C2 II fyb = 310 N/mm²", "h   = 500 ", "ass   = 35 ", "b   = 250 ", "asb   = 402 ",
+          "a   = 45 ", "tr   = 2 ", "c1 C20 fc = 10 N/mm²", "C3 I fyv = 210 N/mm²", "c5 φ8 Asv = 101 mm²", "hf   = 0 ",
+          "v   = 200 "},
+         "rectangle b=250 h=500 bf=0 hf=0 a=35 a′=none label="},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingFields fields(c.typed);
+        const Sheet sheet = c.run(fields);
+        EXPECT_EQ(inputLines(sheet), c.inputs);
+        EXPECT_EQ(sketchLine(sheet), c.sketch);
     }
 }
 

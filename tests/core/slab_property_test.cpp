@@ -6,9 +6,11 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/fields.h"
+#include "core/materials.h"
 #include "core/slab.h"
 #include "tests/core/property_support.h"
 
@@ -25,9 +27,11 @@ const char* const kPrevious = "(previous)"; // what a result field held before t
 struct Worked {
     Writes writes;
     bool faults = false;
+    std::optional<FaultKind> kind;
 };
 
-Worked workBySlab(const slab::State& state, MemoryFields fields)
+// fc and fy are the strengths the picks name in the material tables.
+Worked workBySlab(double fc, double fy, MemoryFields fields)
 {
     Worked w;
     Sheet s;
@@ -41,27 +45,27 @@ Worked workBySlab(const slab::State& state, MemoryFields fields)
     const double thickness = strict("h");
     const double h0 = s(thickness - cover);
     const double moment = strict("m");
-    const double k = s(s(s(1e6 * moment) / state.fc) / 1000);
+    const double k = s(s.divide(s(1e6 * moment), fc) / 1000);
     const double h0Squared = s(h0 * h0);
-    const double alpha = s(std::floor(s(s(k / h0Squared) * 1000)) / 1000);
+    const double alpha = s(std::floor(s(s.untypedDivide(k, h0Squared) * 1000)) / 1000);
     if (s.failed)
-        return {w.writes, true};
+        return {w.writes, true, s.kind};
     write("y", alpha);
 
     const double shownAlpha = strict("y");
     const double t = s(1 - (shownAlpha + shownAlpha));
-    const double gamma = s(std::floor(s(s(s(std::sqrt(t)) + 1) * 0.5) * 1000) / 1000);
+    const double gamma = s(std::floor(s(s(s.root(t) + 1) * 0.5) * 1000) / 1000);
     if (s.failed)
-        return {w.writes, true};
+        return {w.writes, true, s.kind};
     write("r", gamma);
 
     const double designMoment = strict("m");
     const double p = s(1e6 * designMoment);
     const double shownGamma = strict("r");
-    const double q = s(s(p / shownGamma) / static_cast<double>(state.fy));
-    const double area = s(std::floor(s(q / h0)));
+    const double q = s.divide(s.divide(p, shownGamma), fy);
+    const double area = s(std::floor(s.untypedDivide(q, h0)));
     if (s.failed)
-        return {w.writes, true};
+        return {w.writes, true, s.kind};
     write("x", area);
     return w;
 }
@@ -78,22 +82,31 @@ TEST_P(SlabProperties, ResultsAreTheFormulasOfTheDisplayedValuesUpToTheFirstFaul
     int completed = 0, faulted = 0;
     for (int i = 0; i < 4000; ++i) {
         slab::State state;
-        slab::pickConcreteGrade(state, make.pick(4));
-        slab::pickSteelGrade(state, make.pick(2));
+        const int concretePick = make.pick(4);
+        const int steelPick = make.pick(2);
+        slab::pickConcreteGrade(state, concretePick);
+        slab::pickSteelGrade(state, steelPick);
+        // The slab's steel list offers grades I and II only.
+        const double fc = property::pickedFromTable(kConcreteGrades, concretePick, &ConcreteGrade::fc);
+        const double fy = property::pickedFromTable(kSteelGrades, steelPick, &SteelGrade::fy, 0.0, 2);
         MemoryFields fields({{"h", make.quantity(-100, 1500)},
                              {"a", make.quantity(0, 60)},
                              {"m", make.quantity(-100, 600)},
                              {"y", kPrevious},
                              {"r", kPrevious},
                              {"x", kPrevious}});
-        const Worked expected = workBySlab(state, fields);
+        const Worked expected = workBySlab(fc, fy, fields);
 
-        const bool faults = runTrapped([&] { slab::designReinforcement(state, fields); }).has_value();
+        const std::optional<CalcFault> fault = runTrapped([&] { slab::designReinforcement(state, fields); });
+        const bool faults = fault.has_value();
 
         const std::string inputs = "h=\"" + fields.text("h") + "\" a=\"" + fields.text("a") + "\" m=\"" +
                                    fields.text("m") + "\" fc=" + std::to_string(state.fc) +
                                    " fy=" + std::to_string(state.fy);
         ASSERT_EQ(faults, expected.faults) << inputs;
+        ASSERT_EQ(property::kindName(fault ? std::optional(fault->kind()) : std::nullopt),
+                  property::kindName(expected.kind))
+            << inputs;
         std::map<std::string, std::string> shown{{"y", kPrevious}, {"r", kPrevious}, {"x", kPrevious}};
         for (const auto& [control, text] : expected.writes)
             shown[control] = text;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/fields.h"
+#include "core/materials.h"
 #include "core/tbeam.h"
 #include "tests/core/property_support.h"
 
@@ -26,14 +27,13 @@ const char* const kResults[] = {"ml", "t", "a", "rs", "asg", "ag", "mu1", "mu2"}
 struct Worked {
     Writes writes;
     bool faults = false;
+    std::optional<FaultKind> kind;
 };
 
 class TBeamByHand {
 public:
-    TBeamByHand(const tbeam::State& state, MemoryFields fields)
-        : fc_(state.fc), fy_(static_cast<double>(state.fy)), fields_(std::move(fields))
-    {
-    }
+    // fc and fy are the strengths the picks name in the material tables; the flange width uses none.
+    TBeamByHand(double fc, double fy, MemoryFields fields) : fc_(fc), fy_(fy), fields_(std::move(fields)) {}
 
     Worked flangeWidth()
     {
@@ -49,8 +49,8 @@ public:
         const double h0 = s_(leading("h") - leading("asss"));
         double bySpan = 0.0, byFlange = 0.0;
         if (fields_.isSelected("Option1")) {
-            bySpan = round(s_(leading("l") / 3));
-            const double ratio = s_(leading("hf") / h0);
+            bySpan = round(s_.divide(leading("l"), 3));
+            const double ratio = s_.divide(leading("hf"), h0);
             const double web = leading("b"), flange = leading("hf");
             if (ratio >= 0.1)
                 byFlange = round(s_(web + s_(12 * flange)));
@@ -59,7 +59,7 @@ public:
             else
                 byFlange = round(web);
         } else {
-            bySpan = round(s_(leading("l") / 6));
+            bySpan = round(s_.divide(leading("l"), 6));
             byFlange = round(s_(leading("b") + s_(5 * leading("hf"))));
         }
         write("bf", RealText(bySpan < byFlange ? bySpan : byFlange));
@@ -75,7 +75,7 @@ public:
         const double bf = leading("bf");
         const std::string webText = fields_.text("b");
 
-        const double flangeMoment = s_(s_(s_(s_(fc_ * bf) * hf) * s_(h0 - s_(hf / 2))) / 1e6);
+        const double flangeMoment = s_.divide(s_(s_(s_(fc_ * bf) * hf) * s_(h0 - s_.divide(hf, 2))), 1e6);
         write("ml", RealText(flangeMoment));
         if (s_.failed)
             return finish();
@@ -84,20 +84,20 @@ public:
         double overhangArea = 0.0;
         const char* sectionClass;
         if (strict("ml") > moment) {
-            alpha = truncate4(s_(s_(s_(s_(s_(1e6 * moment) / fc_) / bf) / s_(h0 * h0))));
+            alpha = truncate4(s_(s_.divide(s_.divide(s_.divide(s_(1e6 * moment), fc_), bf), s_(h0 * h0))));
             gamma = leverArm(alpha);
-            area = s_(s_(s_(s_(1e6 * moment) / gamma) / fy_) / h0);
+            area = s_.divide(s_.divide(s_.divide(s_(1e6 * moment), gamma), fy_), h0);
             sectionClass = "一类T形截面";
         } else {
             const double web = s_.read([&] { return StrictReal(webText); });
-            const double overhang = s_(s_(s_(fc_ * hf) * s_(bf - web)) / fy_); // Asf, mm²
+            const double overhang = s_.divide(s_(s_(fc_ * hf) * s_(bf - web)), fy_); // Asf, mm²
             overhangArea = round(std::floor(overhang));
-            overhangMoment = s_(s_(s_(fy_ * overhang) * s_(h0 - s_(hf / 2))) / 1e6);
+            overhangMoment = s_.divide(s_(s_(fy_ * overhang) * s_(h0 - s_.divide(hf, 2))), 1e6);
             webMoment = s_(moment - overhangMoment);
             const double webAgain = s_.read([&] { return StrictReal(webText); });
-            alpha = truncate4(s_(s_(webMoment / s_(s_(fc_ * webAgain) * s_(h0 * h0))) * 1e6));
+            alpha = truncate4(s_(s_.divide(webMoment, s_(s_(fc_ * webAgain) * s_(h0 * h0))) * 1e6));
             gamma = leverArm(alpha);
-            const double webSteel = s_(s_(webMoment / s_(s_(fy_ * gamma) * h0)) * 1e6);
+            const double webSteel = s_(s_.divide(webMoment, s_(s_(fy_ * gamma) * h0)) * 1e6);
             area = s_(std::floor(s_(webSteel + overhang)));
             sectionClass = "二类T形截面";
         }
@@ -141,8 +141,8 @@ private:
     {
         return s_.read([&] { return RoundInt16(value); });
     }
-    double truncate4(double value) { return s_(std::floor(s_(value * 10000)) / 10000); }
-    double leverArm(double alpha) { return truncate4(s_(s_(1 + s_(std::sqrt(s_(1 - 2 * alpha)))) * 0.5)); }
+    double truncate4(double value) { return s_.divide(std::floor(s_(value * 10000)), 10000); }
+    double leverArm(double alpha) { return truncate4(s_(s_(1 + s_.root(s_(1 - 2 * alpha))) * 0.5)); }
 
     void write(const char* control, const std::string& text)
     {
@@ -154,6 +154,7 @@ private:
     Worked finish()
     {
         worked_.faults = s_.failed;
+        worked_.kind = s_.kind;
         return worked_;
     }
 
@@ -193,6 +194,15 @@ protected:
                (fields.isSelected("Option1") ? " T" : " L");
     }
 
+    // The handler faults where the hand calculation does, with the same kind of fault.
+    static void expectFault(const std::optional<CalcFault>& fault, const Worked& expected, const std::string& inputs)
+    {
+        ASSERT_EQ(fault.has_value(), expected.faults) << inputs;
+        ASSERT_EQ(property::kindName(fault ? std::optional(fault->kind()) : std::nullopt),
+                  property::kindName(expected.kind))
+            << inputs;
+    }
+
     static void expectShown(const MemoryFields& fields, const Worked& expected, const std::string& inputs)
     {
         std::map<std::string, std::string> shown;
@@ -215,10 +225,10 @@ TEST_P(TBeamProperties, FlangeWidthIsTheSmallerRuleOfTheTypedSection)
         tbeam::State state;
         MemoryFields fields = randomWindow(make);
         fields.setText("bf", kPrevious);
-        const Worked expected = TBeamByHand(state, fields).flangeWidth();
-        const bool faults = runTrapped([&] { tbeam::computeFlangeWidth(state, fields); }).has_value();
+        const Worked expected = TBeamByHand(0.0, 0.0, fields).flangeWidth();
+        const std::optional<CalcFault> fault = runTrapped([&] { tbeam::computeFlangeWidth(state, fields); });
         const std::string inputs = described(fields, state);
-        ASSERT_EQ(faults, expected.faults) << inputs;
+        expectFault(fault, expected, inputs);
         expectShown(fields, expected, inputs);
         ASSERT_EQ(fields.text("bf"), expected.writes.empty() ? kPrevious : expected.writes[0].second) << inputs;
     }
@@ -230,13 +240,19 @@ TEST_P(TBeamProperties, ReinforcementShowsTheFormulasOfTheDisplayedValues)
     std::map<std::string, int> classes;
     for (int i = 0; i < 3000; ++i) {
         tbeam::State state;
-        tbeam::pickConcreteGrade(state, make.pick(4));
-        tbeam::pickSteelGrade(state, make.pick(3));
+        const int concretePick = make.pick(4);
+        const int steelPick = make.pick(3);
+        tbeam::pickConcreteGrade(state, concretePick);
+        tbeam::pickSteelGrade(state, steelPick);
         MemoryFields fields = randomWindow(make);
-        const Worked expected = TBeamByHand(state, fields).reinforcement();
-        const bool faults = runTrapped([&] { tbeam::designReinforcement(state, fields); }).has_value();
+        const Worked expected =
+            TBeamByHand(property::pickedFromTable(kConcreteGrades, concretePick, &ConcreteGrade::fc),
+                        property::pickedFromTable(kSteelGrades, steelPick, &SteelGrade::fy), fields)
+                .reinforcement();
+        const std::optional<CalcFault> fault = runTrapped([&] { tbeam::designReinforcement(state, fields); });
+        const bool faults = fault.has_value();
         const std::string inputs = described(fields, state);
-        ASSERT_EQ(faults, expected.faults) << inputs;
+        expectFault(fault, expected, inputs);
         expectShown(fields, expected, inputs);
         ++classes[fields.text("t")];
 
