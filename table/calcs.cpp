@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/calc_fault.h"
+#include "core/memory_fields.h"
 #include "core/registry.h"
 #include "table/calc_column.h"
 

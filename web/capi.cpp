@@ -14,6 +14,7 @@
 #include "cli/batch.h"
 #include "core/beam_wiring.h"
 #include "core/calc_fault.h"
+#include "core/memory_fields.h"
 #include "core/shear.h"
 #include "core/shear_wiring.h"
 #include "core/sheet.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/beam.h"
-#include "core/fields.h"
+#include "core/memory_fields.h"
 #include "tests/core/property_support.h"
 
 namespace zentorra {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/fields.h"
+#include "core/memory_fields.h"
 #include "core/shear.h"
 #include "tests/core/property_support.h"
 

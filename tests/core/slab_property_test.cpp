@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "core/fields.h"
+#include "core/memory_fields.h"
 #include "core/slab.h"
 #include "tests/core/property_support.h"
 

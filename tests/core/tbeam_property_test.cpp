@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "core/fields.h"
+#include "core/memory_fields.h"
 #include "core/tbeam.h"
 #include "tests/core/property_support.h"
 
