@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bars.h"
 #include "core/shear.h"
 #include "forms/beam_controls.h"
 #include "forms/shear_controls.h"
@@ -42,11 +43,41 @@ public:
     {
         fault = kNone;
         used_ = 0;
+        failedChecks.clear();
+        for (std::string_view& cell : after)
+            cell = {};
         for (std::size_t i = 0; i < out_.size(); ++i)
             out_[i] = opening_[i];
     }
 
     Fault fault = kNone;
+    // The cells after the fault: the verdict, the checks that failed and the bars placed.
+    std::string_view after[6];
+    std::string failedChecks;
+    void check(bool holds, std::string_view name)
+    {
+        if (holds)
+            return;
+        if (!failedChecks.empty())
+            failedChecks += ';';
+        failedChecks += name;
+    }
+    // The verdict from the checks, with the bars' own check after them.
+    void verdict(bool barsHold, std::string_view barsCheck)
+    {
+        if (!barsHold && failedChecks.find(barsCheck) == std::string::npos)
+            check(false, barsCheck);
+        after[0] = failedChecks.empty() ? "ok" : "fails";
+        after[1] = failedChecks;
+    }
+    // A bar area as the batch writes it: one decimal.
+    std::string_view tenths(double v)
+    {
+        char* const begin = arena_ + used_;
+        char* const end = std::to_chars(begin, arena_ + sizeof arena_, v, std::chars_format::fixed, 1).ptr;
+        used_ += static_cast<std::size_t>(end - begin);
+        return std::string_view(begin, static_cast<std::size_t>(end - begin));
+    }
     void set(Fault f)
     {
         if (fault == kNone)
@@ -237,6 +268,8 @@ constexpr double kStirrupArea[] = {57.0, 101.0, 157.0};
 struct Slab {
     static constexpr std::string_view header = "h,a,m,C1,C2";
     static constexpr std::string_view outputs = "y,r,x";
+    static constexpr std::string_view after = "verdict,failed-checks,bars,bars-area";
+    static constexpr std::size_t kAfter = 4;
     static constexpr std::size_t kCells = 5;
     static std::vector<std::string_view> opening()
     {
@@ -272,6 +305,19 @@ struct Slab {
         if (row.failed())
             return;
         row[2] = row.real(as);
+
+        row.check(m > 0.0, "moment-positive");
+        row.check(h0 > 0.0, "h0-positive");
+        row.check(shownAlpha <= 0.399, "alpha-limit");
+        const zentorra::SlabBars bars = zentorra::chooseSlabBars(as);
+        if (bars.fit == zentorra::BarFit::Placed) {
+            row.after[2] = row.join("Φ", row.integer(bars.diameter), "@", row.integer(bars.spacing), {});
+            row.after[3] = row.tenths(bars.area);
+        } else if (bars.fit == zentorra::BarFit::CannotPlace) {
+            row.after[2] = "钢筋无法布置";
+        }
+        row.verdict(bars.fit == zentorra::BarFit::Placed,
+                    bars.fit == zentorra::BarFit::CannotPlace ? "bars-placeable" : "bars-enough");
     }
 };
 
@@ -335,6 +381,8 @@ struct BeamBase {
 
 struct Beam : BeamBase {
     static constexpr std::string_view header = "h,b,ass,asss,m,C1,C2";
+    static constexpr std::string_view after = "";
+    static constexpr std::size_t kAfter = 0;
     static constexpr std::size_t kCells = 7;
     static void run(const std::string_view* cells, Row& row)
     {
@@ -379,6 +427,8 @@ struct Beam : BeamBase {
 
 struct BeamGiven : BeamBase {
     static constexpr std::string_view header = "h,b,ass,asss,at,m,C1,C2";
+    static constexpr std::string_view after = "";
+    static constexpr std::size_t kAfter = 0;
     static constexpr std::size_t kCells = 8;
     static void run(const std::string_view* cells, Row& row)
     {
@@ -449,6 +499,8 @@ struct BeamGiven : BeamBase {
 struct Flange {
     static constexpr std::string_view header = "h,b,hf,l,ass,asss,m,section";
     static constexpr std::string_view outputs = "bf";
+    static constexpr std::string_view after = "verdict,failed-checks";
+    static constexpr std::size_t kAfter = 2;
     static constexpr std::size_t kCells = 8;
     static std::vector<std::string_view> opening() { return openingTexts(zentorra::ui::tbeam::kWindow, {"bf"}); }
     static void run(const std::string_view* c, Row& row)
@@ -488,6 +540,8 @@ struct Flange {
         if (row.failed())
             return;
         row[0] = row.integer(bySpan < byFlange ? bySpan : byFlange);
+        row.check(h0 > 0.0, "h0-positive");
+        row.verdict(true, {});
     }
 };
 
@@ -495,6 +549,8 @@ struct Flange {
 // tbeam: h,b,hf,bf,l,ass,asss,m,C1,C2 -> ml,t,a,rs,asg,ag,mu1,mu2
 struct Tbeam {
     static constexpr std::string_view header = "h,b,hf,bf,l,ass,asss,m,C1,C2";
+    static constexpr std::string_view after = "";
+    static constexpr std::size_t kAfter = 0;
     static constexpr std::string_view outputs = "ml,t,a,rs,asg,ag,mu1,mu2";
     static constexpr std::size_t kCells = 10;
     enum { ML, T, A, RS, ASG, AG, MU1, MU2 };
@@ -582,6 +638,8 @@ struct Tbeam {
 // shear: b,h,hf,ass,v,tr,asb,a,c1,C2,C3,c5,c4 -> tr,Label20,ss,printed,message
 struct Shear {
     static constexpr std::string_view header = "b,h,hf,ass,v,tr,asb,a,c1,C2,C3,c5,c4";
+    static constexpr std::string_view after = "";
+    static constexpr std::size_t kAfter = 0;
     static constexpr std::string_view outputs = "tr,Label20,ss,printed,message";
     static constexpr std::size_t kCells = 13;
     enum { TR, LABEL20, SS, PRINTED, MESSAGE };
@@ -719,7 +777,12 @@ template <typename Calc> int runFloor(std::FILE* in)
             header = false;
             out += ',';
             out.append(Calc::outputs);
-            out.append(",fault\n");
+            out.append(",fault");
+            if constexpr (Calc::kAfter > 0) {
+                out += ',';
+                out.append(Calc::after);
+            }
+            out += '\n';
             return;
         }
         std::size_t n = 0;
@@ -743,6 +806,11 @@ template <typename Calc> int runFloor(std::FILE* in)
         }
         out += ',';
         out.append(kFaultNames[row.fault]);
+        for (std::size_t i = 0; i < Calc::kAfter; ++i) {
+            out += ',';
+            if (row.fault == kNone)
+                putCell(out, row.after[i]);
+        }
         out += '\n';
         if (out.size() >= (1 << 16)) {
             std::fwrite(out.data(), 1, out.size(), stdout);

@@ -246,7 +246,7 @@ private:
             failed_ += outcome.rule->name;
         }
         if (placed)
-            for (const BarCheck& check : barChecks(*placed)) {
+            for (const BarVerdict& check : barVerdicts(*placed)) {
                 const std::string_view name = check.rule->name;
                 if (check.passes || (failed_.find(name) != std::string::npos)) // the top bars fail as the bottom ones
                     continue;
