@@ -374,16 +374,36 @@ constexpr BarColumn kStirrupColumns[] = {
 
 constexpr std::string_view kCannotPlace = "钢筋无法布置";
 
-void addBeamCells(const std::optional<BeamBars>& bars, bool withLayers, std::vector<std::string>& cells)
+// Cells written over those of an earlier row, whose strings keep their buffers.
+class CellsOver {
+public:
+    explicit CellsOver(std::vector<std::string>& cells) : cells_(cells) {}
+    ~CellsOver() { cells_.resize(used_); }
+    CellsOver(const CellsOver&) = delete;
+    CellsOver& operator=(const CellsOver&) = delete;
+
+    void add(std::string_view text)
+    {
+        if (used_ == cells_.size())
+            cells_.emplace_back();
+        cells_[used_++].assign(text);
+    }
+
+private:
+    std::vector<std::string>& cells_;
+    std::size_t used_ = 0;
+};
+
+void addBeamCells(const std::optional<BeamBars>& bars, bool withLayers, CellsOver& cells)
 {
     const bool placed = bars && bars->fit == BarFit::Placed;
     if (bars && bars->fit == BarFit::CannotPlace)
-        cells.emplace_back(kCannotPlace);
+        cells.add(kCannotPlace);
     else
-        cells.push_back(placed ? barsText(*bars) : std::string());
+        cells.add(placed ? barsText(*bars) : std::string());
     if (withLayers)
-        cells.push_back(placed ? std::to_string(bars->layers) : std::string());
-    cells.push_back(placed ? barAreaText(bars->area) : std::string());
+        cells.add(placed ? std::to_string(bars->layers) : std::string());
+    cells.add(placed ? barAreaText(bars->area) : std::string());
 }
 
 } // namespace
@@ -419,6 +439,13 @@ BarColumns barColumnsOf(const MemberBars& bars)
 std::vector<std::string> barCells(const MemberBars& bars, BarColumns set)
 {
     std::vector<std::string> cells;
+    barCells(bars, set, cells);
+    return cells;
+}
+
+void barCells(const MemberBars& bars, BarColumns set, std::vector<std::string>& into)
+{
+    CellsOver cells(into);
     switch (set) {
     case BarColumns::None:
         break;
@@ -430,23 +457,23 @@ std::vector<std::string> barCells(const MemberBars& bars, BarColumns set)
         break;
     case BarColumns::Slab:
         if (bars.slab && bars.slab->fit == BarFit::CannotPlace) {
-            cells = {std::string(kCannotPlace), {}};
+            cells.add(kCannotPlace);
+            cells.add({});
         } else {
             const bool placed = bars.slab && bars.slab->fit == BarFit::Placed;
-            cells.push_back(placed ? barsText(*bars.slab) : std::string());
-            cells.push_back(placed ? barAreaText(bars.slab->area) : std::string());
+            cells.add(placed ? barsText(*bars.slab) : std::string());
+            cells.add(placed ? barAreaText(bars.slab->area) : std::string());
         }
         break;
     case BarColumns::Stirrups: {
         const std::optional<Stirrups>& s = bars.stirrups;
         if (s && s->fit == BarFit::CannotPlace)
-            cells.emplace_back(kCannotPlace);
+            cells.add(kCannotPlace);
         else
-            cells.push_back(s && s->fit == BarFit::Placed && !s->byDetailing ? barsText(*s) : std::string());
+            cells.add(s && s->fit == BarFit::Placed && !s->byDetailing ? barsText(*s) : std::string());
         break;
     }
     }
-    return cells;
 }
 
 MemberBars chooseForBeam(std::string_view tensionArea, std::string_view compressionArea, std::string_view width,

@@ -186,6 +186,8 @@ BarColumns barColumnsOf(const MemberBars& bars);
 // The cells of those columns in their order: empty where there is no choice, "钢筋无法布置" in
 // the bars cell where nothing fits, nothing for stirrups placed by detailing.
 std::vector<std::string> barCells(const MemberBars& bars, BarColumns set);
+// The same cells over those of `into`, whose strings keep their buffers: the batch writes every row.
+void barCells(const MemberBars& bars, BarColumns set, std::vector<std::string>& into);
 
 // The choice for a calculation's results, read from the texts the window shows; a text that is no
 // number counts as no requirement.

@@ -210,7 +210,8 @@ public:
         writeVerdict(fault.empty(), placed, out);
         if (bars_) {
             if (placed && fault.empty()) {
-                for (const std::string& cell : barCells(*placed, bars_->columns))
+                barCells(*placed, bars_->columns, barCells_);
+                for (const std::string& cell : barCells_)
                     out.cell(cell);
             } else {
                 for (std::size_t i = 0; i < barColumnCount_; ++i)
@@ -314,7 +315,8 @@ private:
     std::vector<int> picks_;
     std::vector<int> chosen_;
     std::string joined_;
-    std::string failed_; // the failed checks' names, its buffer reused from row to row
+    std::string failed_;                // the failed checks' names, its buffer reused from row to row
+    std::vector<std::string> barCells_; // the bar cells of a row, their buffers reused
 };
 
 struct CalcColumns {
