@@ -64,7 +64,7 @@ struct BarRules {
     int stirrupLegs = 2;                  // the stirrup list's areas are of two legs
 };
 
-static_assert(std::ranges::is_sorted(kSlabSpacings));
+static_assert(std::is_sorted(kSlabSpacings.begin(), kSlabSpacings.end()));
 inline constexpr BarRules kBarRules{.beamBars = kBarSeries, .slabSpacings = kSlabSpacings};
 
 // Whether a choice was made.
