@@ -1,5 +1,6 @@
 #include "core/bars.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -38,6 +39,27 @@ std::string wholeOrDecimal(double value)
 {
     return RealText(value);
 }
+
+// A bar mark of a few integers and signs, made in one buffer: the batch writes one a row, and a
+// string of concatenated temporaries costs several times as much.
+class ShortText {
+public:
+    ShortText& operator<<(std::string_view part)
+    {
+        size_ = static_cast<std::size_t>(std::copy(part.begin(), part.end(), text_ + size_) - text_);
+        return *this;
+    }
+    ShortText& operator<<(int value)
+    {
+        size_ = static_cast<std::size_t>(std::to_chars(text_ + size_, text_ + sizeof text_, value).ptr - text_);
+        return *this;
+    }
+    std::string str() const { return std::string(text_, size_); }
+
+private:
+    char text_[64]; // three integers and two signs of a few bytes each
+    std::size_t size_ = 0;
+};
 
 std::string beamName(const BeamBars& bars)
 {
@@ -162,14 +184,14 @@ std::string barsText(const BeamBars& bars)
 {
     if (bars.fit != BarFit::Placed)
         return {};
-    return std::to_string(bars.count) + "Φ" + std::to_string(bars.diameter);
+    return (ShortText() << bars.count << "Φ" << bars.diameter).str();
 }
 
 std::string barsText(const SlabBars& bars)
 {
     if (bars.fit != BarFit::Placed)
         return {};
-    return "Φ" + std::to_string(bars.diameter) + "@" + std::to_string(bars.spacing);
+    return (ShortText() << "Φ" << bars.diameter << "@" << bars.spacing).str();
 }
 
 std::string barsText(const Stirrups& stirrups)
@@ -178,7 +200,7 @@ std::string barsText(const Stirrups& stirrups)
         return {};
     if (stirrups.byDetailing)
         return "箍筋按构造要求配置";
-    return "φ" + std::to_string(stirrups.diameter) + "@" + std::to_string(stirrups.spacing);
+    return (ShortText() << "φ" << stirrups.diameter << "@" << stirrups.spacing).str();
 }
 
 std::string barAreaText(double area)
