@@ -253,6 +253,7 @@ constexpr double kConcreteFc[] = {10.0, 12.5, 15.0, 17.5};
 constexpr double kConcreteFt[] = {1.1, 1.3, 1.5, 1.65};
 constexpr double kSteelFy[] = {210.0, 310.0, 360.0};
 constexpr double kStirrupArea[] = {57.0, 101.0, 157.0};
+constexpr int kStirrupDiameter[] = {6, 8, 10}; // mm
 
 #define CONCRETE                                                                                                       \
     {                                                                                                                  \
@@ -638,8 +639,8 @@ struct Tbeam {
 // shear: b,h,hf,ass,v,tr,asb,a,c1,C2,C3,c5,c4 -> tr,Label20,ss,printed,message
 struct Shear {
     static constexpr std::string_view header = "b,h,hf,ass,v,tr,asb,a,c1,C2,C3,c5,c4";
-    static constexpr std::string_view after = "";
-    static constexpr std::size_t kAfter = 0;
+    static constexpr std::string_view after = "verdict,failed-checks,stirrups";
+    static constexpr std::size_t kAfter = 3;
     static constexpr std::string_view outputs = "tr,Label20,ss,printed,message";
     static constexpr std::size_t kCells = 13;
     enum { TR, LABEL20, SS, PRINTED, MESSAGE };
@@ -712,8 +713,12 @@ struct Shear {
             tooSmall = ratio > 0.2;
         if (row.failed())
             return;
+        row.check(v > 0.0, "shear-positive");
+        row.check(h0 > 0.0, "h0-positive");
+        row.check(!tooSmall, "section-size");
         if (tooSmall) {
             row[MESSAGE] = zentorra::shear::kSectionTooSmall;
+            row.verdict(true, {});
             return;
         }
         const double capacity = row.div(vcb, 1000.0);
@@ -740,6 +745,15 @@ struct Shear {
         row.strictSingle(row[TR]);
         row.strict16(c[6]);
         row.strict(c[7]);
+
+        const int diameter = c5 >= 0 ? kStirrupDiameter[c5] : 0;
+        const zentorra::Stirrups stirrups = zentorra::chooseStirrups(spacing, diameter, !(v > capacity));
+        if (stirrups.fit == zentorra::BarFit::CannotPlace)
+            row.after[2] = "钢筋无法布置";
+        else if (stirrups.fit == zentorra::BarFit::Placed && !stirrups.byDetailing)
+            row.after[2] = row.join("φ", row.integer(stirrups.diameter), "@", row.integer(stirrups.spacing), {});
+        row.verdict(stirrups.fit == zentorra::BarFit::Placed,
+                    stirrups.fit == zentorra::BarFit::CannotPlace ? "bars-placeable" : "stirrup-spacing");
     }
 };
 
