@@ -235,6 +235,16 @@ std::vector<std::string_view> openingTexts(const zentorra::ui::WindowDef& window
     return texts;
 }
 
+// A text the bar choosers read: its number when the whole text is a finite one, NaN otherwise.
+double plainNumber(std::string_view text)
+{
+    double v = 0.0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v))
+        return std::nan("");
+    return v;
+}
+
 // A grade cell: its index among `names`, -1 for an empty cell, -2 for any other text.
 int gradeIndex(std::string_view cell, std::initializer_list<std::string_view> names)
 {
@@ -550,8 +560,8 @@ struct Flange {
 // tbeam: h,b,hf,bf,l,ass,asss,m,C1,C2 -> ml,t,a,rs,asg,ag,mu1,mu2
 struct Tbeam {
     static constexpr std::string_view header = "h,b,hf,bf,l,ass,asss,m,C1,C2";
-    static constexpr std::string_view after = "";
-    static constexpr std::size_t kAfter = 0;
+    static constexpr std::string_view after = "verdict,failed-checks,bars,bar-layers,bars-area";
+    static constexpr std::size_t kAfter = 5;
     static constexpr std::string_view outputs = "ml,t,a,rs,asg,ag,mu1,mu2";
     static constexpr std::size_t kCells = 10;
     enum { ML, T, A, RS, ASG, AG, MU1, MU2 };
@@ -632,6 +642,27 @@ struct Tbeam {
         row.strict(c[7]);
         row.strict16(c[5]);
         row.strict16(c[6]);
+        if (row.failed())
+            return;
+
+        row.check(m > 0.0, "moment-positive");
+        row.check(h0 > 0.0, "h0-positive");
+        row.check(alpha <= 0.399, "alpha-limit");
+        const double b = plainNumber(c[1]);
+        if (!std::isnan(b))
+            row.check(as / (b * h0) * 100.0 >= 0.2, "rho-min");
+        const auto orZero = [](double v) { return std::isnan(v) ? 0.0 : v; };
+        const zentorra::BeamBars bars = zentorra::chooseBeamBars(
+            orZero(plainNumber(row[ASG])), orZero(b), orZero(plainNumber(c[6])), zentorra::BarPosition::Bottom);
+        if (bars.fit == zentorra::BarFit::Placed) {
+            row.after[2] = row.join(row.integer(bars.count), "Φ", row.integer(bars.diameter), {}, {});
+            row.after[3] = row.integer(bars.layers);
+            row.after[4] = row.tenths(bars.area);
+        } else if (bars.fit == zentorra::BarFit::CannotPlace) {
+            row.after[2] = "钢筋无法布置";
+        }
+        row.verdict(bars.fit == zentorra::BarFit::Placed,
+                    bars.fit == zentorra::BarFit::CannotPlace ? "bars-placeable" : "bars-enough");
     }
 };
 
