@@ -52,7 +52,7 @@ public:
 
     Fault fault = kNone;
     // The cells after the fault: the verdict, the checks that failed and the bars placed.
-    std::string_view after[6];
+    std::string_view after[8];
     std::string failedChecks;
     void check(bool holds, std::string_view name)
     {
@@ -62,11 +62,16 @@ public:
             failedChecks += ';';
         failedChecks += name;
     }
+    // A check of the bars, after the calculation's own: named once, however many faces fail it.
+    void barCheck(bool holds, std::string_view name)
+    {
+        if (!holds && failedChecks.find(name) == std::string::npos)
+            check(false, name);
+    }
     // The verdict from the checks, with the bars' own check after them.
     void verdict(bool barsHold, std::string_view barsCheck)
     {
-        if (!barsHold && failedChecks.find(barsCheck) == std::string::npos)
-            check(false, barsCheck);
+        barCheck(barsHold, barsCheck);
         after[0] = failedChecks.empty() ? "ok" : "fails";
         after[1] = failedChecks;
     }
@@ -392,10 +397,60 @@ struct BeamBase {
 
 struct Beam : BeamBase {
     static constexpr std::string_view header = "h,b,ass,asss,m,C1,C2";
-    static constexpr std::string_view after = "";
-    static constexpr std::size_t kAfter = 0;
+    static constexpr std::string_view after = "verdict,failed-checks,bars,bar-layers,bars-area,top-bars,top-bars-area";
+    static constexpr std::size_t kAfter = 7;
     static constexpr std::size_t kCells = 7;
+
     static void run(const std::string_view* cells, Row& row)
+    {
+        design(cells, row);
+        if (!row.failed())
+            judge(cells, row);
+    }
+
+    // The checks and the bars of a design that went through, from the texts it shows.
+    static void judge(const std::string_view* cells, Row& row)
+    {
+        const int c1 = gradeIndex(cells[5], CONCRETE);
+        const int c2 = gradeIndex(cells[6], STEEL);
+        const double fc = c1 >= 0 ? kConcreteFc[c1] : 0.0;
+        const double fy = c2 >= 0 ? kSteelFy[c2] : 0.0;
+        const double h0 = row.leading(cells[0]) - row.leading(cells[3]);
+        const double m = row.leading(cells[4]);
+        const double width = row.leading(cells[1]);
+        const double ratio = plainNumber(row[ASG]) / (width * h0) * 100.0;
+        row.check(m > 0.0, "moment-positive");
+        row.check(h0 > 0.0, "h0-positive");
+        row.check(ratio >= 0.2, "rho-min");
+        const bool doubly = row[LABEL11] == "双筋计算";
+        if (!doubly)
+            row.check(ratio <= fc * 0.554 / fy * 100.0, "rho-max");
+
+        const auto orZero = [](double v) { return std::isnan(v) ? 0.0 : v; };
+        const double b = orZero(plainNumber(cells[1]));
+        const auto place = [&](const zentorra::BeamBars& bars, std::size_t at, bool withLayers) {
+            if (bars.fit == zentorra::BarFit::Placed) {
+                row.after[at] = row.join(row.integer(bars.count), "Φ", row.integer(bars.diameter), {}, {});
+                if (withLayers)
+                    row.after[at + 1] = row.integer(bars.layers);
+                row.after[at + (withLayers ? 2 : 1)] = row.tenths(bars.area);
+            } else if (bars.fit == zentorra::BarFit::CannotPlace) {
+                row.after[at] = "钢筋无法布置";
+            }
+            row.barCheck(bars.fit == zentorra::BarFit::Placed,
+                         bars.fit == zentorra::BarFit::CannotPlace ? "bars-placeable" : "bars-enough");
+        };
+        place(zentorra::chooseBeamBars(orZero(plainNumber(row[ASG])), b, orZero(plainNumber(cells[3])),
+                                       zentorra::BarPosition::Bottom),
+              2, true);
+        const double compression = plainNumber(row[AG]);
+        if (doubly && !std::isnan(compression) && compression != 0.0)
+            place(zentorra::chooseBeamBars(compression, b, orZero(plainNumber(cells[2])), zentorra::BarPosition::Top),
+                  5, false);
+        row.verdict(true, {});
+    }
+
+    static void design(const std::string_view* cells, Row& row)
     {
         const int c1 = gradeIndex(cells[5], CONCRETE);
         const int c2 = gradeIndex(cells[6], STEEL);
