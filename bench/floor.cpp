@@ -351,6 +351,34 @@ struct BeamBase {
         return openingTexts(zentorra::ui::beam::kWindow, {"a", "rs", "mmax", "ag", "asg", "p", "Label11", "Label23"});
     }
 
+    // The bars for the tension steel as shown and, where `compression` names some, the top bars;
+    // their cells and checks.
+    static void placeBars(Row& row, std::string_view compression, std::string_view width, std::string_view bottomCover,
+                          std::string_view topCover)
+    {
+        const auto orZero = [](double v) { return std::isnan(v) ? 0.0 : v; };
+        const double b = orZero(plainNumber(width));
+        const auto place = [&](const zentorra::BeamBars& bars, std::size_t at, bool withLayers) {
+            if (bars.fit == zentorra::BarFit::Placed) {
+                row.after[at] = row.join(row.integer(bars.count), "Φ", row.integer(bars.diameter), {}, {});
+                if (withLayers)
+                    row.after[at + 1] = row.integer(bars.layers);
+                row.after[at + (withLayers ? 2 : 1)] = row.tenths(bars.area);
+            } else if (bars.fit == zentorra::BarFit::CannotPlace) {
+                row.after[at] = "钢筋无法布置";
+            }
+            row.barCheck(bars.fit == zentorra::BarFit::Placed,
+                         bars.fit == zentorra::BarFit::CannotPlace ? "bars-placeable" : "bars-enough");
+        };
+        place(zentorra::chooseBeamBars(orZero(plainNumber(row[ASG])), b, orZero(plainNumber(bottomCover)),
+                                       zentorra::BarPosition::Bottom),
+              2, true);
+        const double top = plainNumber(compression);
+        if (!std::isnan(top) && top != 0.0)
+            place(zentorra::chooseBeamBars(top, b, orZero(plainNumber(topCover)), zentorra::BarPosition::Top), 5,
+                  false);
+    }
+
     // false: the row stops here.
     static bool maximumRatio(const BeamCells& c, double fc, double fy, Row& row, double& h0)
     {
@@ -426,27 +454,7 @@ struct Beam : BeamBase {
         if (!doubly)
             row.check(ratio <= fc * 0.554 / fy * 100.0, "rho-max");
 
-        const auto orZero = [](double v) { return std::isnan(v) ? 0.0 : v; };
-        const double b = orZero(plainNumber(cells[1]));
-        const auto place = [&](const zentorra::BeamBars& bars, std::size_t at, bool withLayers) {
-            if (bars.fit == zentorra::BarFit::Placed) {
-                row.after[at] = row.join(row.integer(bars.count), "Φ", row.integer(bars.diameter), {}, {});
-                if (withLayers)
-                    row.after[at + 1] = row.integer(bars.layers);
-                row.after[at + (withLayers ? 2 : 1)] = row.tenths(bars.area);
-            } else if (bars.fit == zentorra::BarFit::CannotPlace) {
-                row.after[at] = "钢筋无法布置";
-            }
-            row.barCheck(bars.fit == zentorra::BarFit::Placed,
-                         bars.fit == zentorra::BarFit::CannotPlace ? "bars-placeable" : "bars-enough");
-        };
-        place(zentorra::chooseBeamBars(orZero(plainNumber(row[ASG])), b, orZero(plainNumber(cells[3])),
-                                       zentorra::BarPosition::Bottom),
-              2, true);
-        const double compression = plainNumber(row[AG]);
-        if (doubly && !std::isnan(compression) && compression != 0.0)
-            place(zentorra::chooseBeamBars(compression, b, orZero(plainNumber(cells[2])), zentorra::BarPosition::Top),
-                  5, false);
+        placeBars(row, doubly ? row[AG] : std::string_view(), cells[1], cells[3], cells[2]);
         row.verdict(true, {});
     }
 
@@ -493,10 +501,29 @@ struct Beam : BeamBase {
 
 struct BeamGiven : BeamBase {
     static constexpr std::string_view header = "h,b,ass,asss,at,m,C1,C2";
-    static constexpr std::string_view after = "";
-    static constexpr std::size_t kAfter = 0;
+    static constexpr std::string_view after = "verdict,failed-checks,bars,bar-layers,bars-area,top-bars,top-bars-area";
+    static constexpr std::size_t kAfter = 7;
     static constexpr std::size_t kCells = 8;
+
     static void run(const std::string_view* cells, Row& row)
+    {
+        double depth = 0.0;
+        design(cells, row, depth);
+        if (row.failed())
+            return;
+        const double h0 = row.leading(cells[0]) - row.leading(cells[3]);
+        const double ratio = plainNumber(row[ASG]) / (row.leading(cells[1]) * h0) * 100.0;
+        row.check(row.leading(cells[5]) > 0.0, "moment-positive");
+        row.check(h0 > 0.0, "h0-positive");
+        if (row[LABEL11] != "双筋计算")
+            row.check(depth <= 0.554 * h0, "x-limit");
+        row.check(ratio >= 0.2, "rho-min");
+        placeBars(row, row[AG], cells[1], cells[3], cells[2]);
+        row.verdict(true, {});
+    }
+
+    // `depth`: the compression zone's, where the design took the path of x.
+    static void design(const std::string_view* cells, Row& row, double& depthOut)
     {
         const int c1 = gradeIndex(cells[6], CONCRETE);
         const int c2 = gradeIndex(cells[7], STEEL);
@@ -530,6 +557,7 @@ struct BeamGiven : BeamBase {
         const double doubled = row.div(row.mul(2.0, concreteMoment), fc);
         const double discriminant = row.sub(row.square(h0), row.div(doubled, b));
         const double depth = row.sub(h0, row.root(discriminant));
+        depthOut = depth;
         const double topCover = row.strict(c.ass);
         if (row.failed())
             return;
