@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cli/batch.h"
-#include "core/fields.h"
+#include "core/memory_fields.h"
 #include "core/slab.h"
 #include "forms/slab_controls.h"
 
@@ -65,9 +65,9 @@ std::string table(const BenchTable& bench, std::size_t rows)
     return text;
 }
 
-// A random table of one calculation, the same for the same seed: plausible members with about one
-// row in eight faulting (a cell that is no number, a zero, a value out of range, a grade never
-// picked or naming no entry) besides the rows whose design itself fails.
+// A random table of one calculation, the same for the same seed: plausible members with a fault put
+// into `faultPercent` of the rows (a cell that is no number, a zero, a value out of range, a grade
+// never picked or naming no entry) besides the rows whose design itself fails.
 class RandomRows {
 public:
     explicit RandomRows(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
@@ -109,8 +109,22 @@ private:
     std::uint64_t state_;
 };
 
-// One row's cells for `calc`; a fault is put into one cell of some rows.
-std::vector<std::string> randomRow(std::string_view calc, RandomRows& r)
+// Puts a fault into one cell: a grade never picked or naming no entry, or a number cell that is
+// no number, empty, out of range or zero.
+void spoil(std::vector<std::string>& cells, const std::vector<std::size_t>& gradeCells, RandomRows& r)
+{
+    if (r.chance(30)) {
+        cells[gradeCells[r.next() % gradeCells.size()]] = r.pick({"", "C40", "IV"});
+    } else {
+        std::size_t numbers = cells.size() - gradeCells.size();
+        cells[r.next() % numbers] = r.pick({"", "12a", "x", "1e999", "0"});
+    }
+}
+
+// One row's cells for `calc`; a fault is put into one cell of `faultPercent` of the rows.
+// `gradeCells`, where given, gets the places of the grade cells.
+std::vector<std::string> randomRow(std::string_view calc, RandomRows& r, int faultPercent,
+                                   std::vector<std::size_t>* gradeCellsOut = nullptr)
 {
     std::vector<std::string> cells;
     std::vector<std::size_t> gradeCells;
@@ -149,26 +163,71 @@ std::vector<std::string> randomRow(std::string_view calc, RandomRows& r)
         grade({"6", "8", "10", "φ8"});
         grade({"是", "集中力"});
     }
-    if (r.chance(12)) {
-        if (r.chance(30)) {
-            cells[gradeCells[r.next() % gradeCells.size()]] = r.pick({"", "C40", "IV"});
-        } else {
-            std::size_t numbers = cells.size() - gradeCells.size();
-            cells[r.next() % numbers] = r.pick({"", "12a", "x", "1e999", "0"});
-        }
-    }
+    if (r.chance(faultPercent))
+        spoil(cells, gradeCells, r);
+    if (gradeCellsOut)
+        *gradeCellsOut = gradeCells;
     return cells;
 }
 
-std::string randomTable(const BenchTable& bench, std::size_t rows, std::uint64_t seed)
+std::string randomTable(const BenchTable& bench, std::size_t rows, std::uint64_t seed, int faultPercent)
 {
     RandomRows r(seed);
     std::string text = std::string(bench.header) + "\n";
     for (std::size_t i = 0; i < rows; ++i) {
-        const std::vector<std::string> cells = randomRow(bench.calc, r);
+        const std::vector<std::string> cells = randomRow(bench.calc, r, faultPercent);
         for (std::size_t k = 0; k < cells.size(); ++k)
             text += (k ? "," : "") + cells[k];
         text += "\n";
+    }
+    return text;
+}
+
+// A table as an engineer would run it: random members whose design goes through (the rows the
+// calculation itself faults on, over-reinforced sections mostly, are drawn again), with a fault put
+// into `faultPercent` of the rows.
+std::string realisticTable(const BenchTable& bench, std::size_t rows, std::uint64_t seed, int faultPercent)
+{
+    RandomRows r(seed);
+    const Calc* calc = findCalc(bench.calc);
+    std::string text = std::string(bench.header) + "\n";
+    std::size_t written = 0;
+    while (written < rows) {
+        // Candidates in batches, each run through the calculation once.
+        std::vector<std::vector<std::string>> candidates;
+        std::vector<std::vector<std::size_t>> gradeCells;
+        std::string batch = std::string(bench.header) + "\n";
+        for (int i = 0; i < 4096; ++i) {
+            gradeCells.emplace_back();
+            candidates.push_back(randomRow(bench.calc, r, 0, &gradeCells.back()));
+            for (std::size_t k = 0; k < candidates.back().size(); ++k)
+                batch += (k ? "," : "") + candidates.back()[k];
+            batch += "\n";
+        }
+        StringSource source(batch);
+        StringSink sink;
+        std::string error;
+        if (runTable(*calc, source, sink, error) != kExitDone)
+            return text;
+        StringSource answerSource(sink.text);
+        CsvReader answer(answerSource);
+        answer.next();
+        std::size_t faultCell = 0;
+        while (faultCell < answer.size() && answer[faultCell] != "fault")
+            ++faultCell;
+        for (std::size_t i = 0; i < candidates.size() && written < rows; ++i) {
+            if (answer.next() != CsvReader::Status::Record)
+                break;
+            if (!answer[faultCell].empty())
+                continue;
+            std::vector<std::string>& cells = candidates[i];
+            if (r.chance(faultPercent))
+                spoil(cells, gradeCells[i], r);
+            for (std::size_t k = 0; k < cells.size(); ++k)
+                text += (k ? "," : "") + cells[k];
+            text += "\n";
+            ++written;
+        }
     }
     return text;
 }
@@ -254,17 +313,23 @@ const int registered = registerAll();
 } // namespace zentorra::batch
 
 // `batch_bench --write-table CALC ROWS` writes the benchmark's table to standard output, to time the
-// program itself on it, and `--write-random-table CALC ROWS` a random one with faulting rows;
+// program itself on it, `--write-random-table CALC ROWS [PERCENT]` a random one with a fault put
+// into PERCENT of its rows (12 unless given), and `--write-realistic-table CALC ROWS [PERCENT]`
+// one of designs that go through, with a fault put into PERCENT of its rows (1 unless given);
 // anything else runs the benchmarks.
 int main(int argc, char** argv)
 {
-    const bool random = argc == 4 && std::string_view(argv[1]) == "--write-random-table";
-    if (argc == 4 && (random || std::string_view(argv[1]) == "--write-table")) {
+    const std::string_view kind = argc >= 2 ? argv[1] : "";
+    const bool random = (argc == 4 || argc == 5) && kind == "--write-random-table";
+    const bool realistic = (argc == 4 || argc == 5) && kind == "--write-realistic-table";
+    if (random || realistic || (argc == 4 && kind == "--write-table")) {
         for (const zentorra::batch::BenchTable& bench : zentorra::batch::benchTables()) {
             if (std::string_view(argv[2]) == bench.calc) {
                 const std::size_t rows = std::stoul(argv[3]);
-                const std::string text =
-                    random ? zentorra::batch::randomTable(bench, rows, 16) : zentorra::batch::table(bench, rows);
+                const int faultPercent = argc == 5 ? std::stoi(argv[4]) : realistic ? 1 : 12;
+                const std::string text = random      ? zentorra::batch::randomTable(bench, rows, 16, faultPercent)
+                                         : realistic ? zentorra::batch::realisticTable(bench, rows, 16, faultPercent)
+                                                     : zentorra::batch::table(bench, rows);
                 std::fwrite(text.data(), 1, text.size(), stdout);
                 return 0;
             }

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bars.h"
 #include "core/shear.h"
 #include "forms/beam_controls.h"
 #include "forms/shear_controls.h"
@@ -42,11 +43,46 @@ public:
     {
         fault = kNone;
         used_ = 0;
+        failedChecks.clear();
+        for (std::string_view& cell : after)
+            cell = {};
         for (std::size_t i = 0; i < out_.size(); ++i)
             out_[i] = opening_[i];
     }
 
     Fault fault = kNone;
+    // The cells after the fault: the verdict, the checks that failed and the bars placed.
+    std::string_view after[8];
+    std::string failedChecks;
+    void check(bool holds, std::string_view name)
+    {
+        if (holds)
+            return;
+        if (!failedChecks.empty())
+            failedChecks += ';';
+        failedChecks += name;
+    }
+    // A check of the bars, after the calculation's own: named once, however many faces fail it.
+    void barCheck(bool holds, std::string_view name)
+    {
+        if (!holds && failedChecks.find(name) == std::string::npos)
+            check(false, name);
+    }
+    // The verdict from the checks, with the bars' own check after them.
+    void verdict(bool barsHold, std::string_view barsCheck)
+    {
+        barCheck(barsHold, barsCheck);
+        after[0] = failedChecks.empty() ? "ok" : "fails";
+        after[1] = failedChecks;
+    }
+    // A bar area as the batch writes it: one decimal.
+    std::string_view tenths(double v)
+    {
+        char* const begin = arena_ + used_;
+        char* const end = std::to_chars(begin, arena_ + sizeof arena_, v, std::chars_format::fixed, 1).ptr;
+        used_ += static_cast<std::size_t>(end - begin);
+        return std::string_view(begin, static_cast<std::size_t>(end - begin));
+    }
     void set(Fault f)
     {
         if (fault == kNone)
@@ -204,6 +240,16 @@ std::vector<std::string_view> openingTexts(const zentorra::ui::WindowDef& window
     return texts;
 }
 
+// A text the bar choosers read: its number when the whole text is a finite one, NaN otherwise.
+double plainNumber(std::string_view text)
+{
+    double v = 0.0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v))
+        return std::nan("");
+    return v;
+}
+
 // A grade cell: its index among `names`, -1 for an empty cell, -2 for any other text.
 int gradeIndex(std::string_view cell, std::initializer_list<std::string_view> names)
 {
@@ -222,6 +268,7 @@ constexpr double kConcreteFc[] = {10.0, 12.5, 15.0, 17.5};
 constexpr double kConcreteFt[] = {1.1, 1.3, 1.5, 1.65};
 constexpr double kSteelFy[] = {210.0, 310.0, 360.0};
 constexpr double kStirrupArea[] = {57.0, 101.0, 157.0};
+constexpr int kStirrupDiameter[] = {6, 8, 10}; // mm
 
 #define CONCRETE                                                                                                       \
     {                                                                                                                  \
@@ -237,6 +284,8 @@ constexpr double kStirrupArea[] = {57.0, 101.0, 157.0};
 struct Slab {
     static constexpr std::string_view header = "h,a,m,C1,C2";
     static constexpr std::string_view outputs = "y,r,x";
+    static constexpr std::string_view after = "verdict,failed-checks,bars,bars-area";
+    static constexpr std::size_t kAfter = 4;
     static constexpr std::size_t kCells = 5;
     static std::vector<std::string_view> opening()
     {
@@ -272,6 +321,19 @@ struct Slab {
         if (row.failed())
             return;
         row[2] = row.real(as);
+
+        row.check(m > 0.0, "moment-positive");
+        row.check(h0 > 0.0, "h0-positive");
+        row.check(shownAlpha <= 0.399, "alpha-limit");
+        const zentorra::SlabBars bars = zentorra::chooseSlabBars(as);
+        if (bars.fit == zentorra::BarFit::Placed) {
+            row.after[2] = row.join("Φ", row.integer(bars.diameter), "@", row.integer(bars.spacing), {});
+            row.after[3] = row.tenths(bars.area);
+        } else if (bars.fit == zentorra::BarFit::CannotPlace) {
+            row.after[2] = "钢筋无法布置";
+        }
+        row.verdict(bars.fit == zentorra::BarFit::Placed,
+                    bars.fit == zentorra::BarFit::CannotPlace ? "bars-placeable" : "bars-enough");
     }
 };
 
@@ -287,6 +349,34 @@ struct BeamBase {
     static std::vector<std::string_view> opening()
     {
         return openingTexts(zentorra::ui::beam::kWindow, {"a", "rs", "mmax", "ag", "asg", "p", "Label11", "Label23"});
+    }
+
+    // The bars for the tension steel as shown and, where `compression` names some, the top bars;
+    // their cells and checks.
+    static void placeBars(Row& row, std::string_view compression, std::string_view width, std::string_view bottomCover,
+                          std::string_view topCover)
+    {
+        const auto orZero = [](double v) { return std::isnan(v) ? 0.0 : v; };
+        const double b = orZero(plainNumber(width));
+        const auto place = [&](const zentorra::BeamBars& bars, std::size_t at, bool withLayers) {
+            if (bars.fit == zentorra::BarFit::Placed) {
+                row.after[at] = row.join(row.integer(bars.count), "Φ", row.integer(bars.diameter), {}, {});
+                if (withLayers)
+                    row.after[at + 1] = row.integer(bars.layers);
+                row.after[at + (withLayers ? 2 : 1)] = row.tenths(bars.area);
+            } else if (bars.fit == zentorra::BarFit::CannotPlace) {
+                row.after[at] = "钢筋无法布置";
+            }
+            row.barCheck(bars.fit == zentorra::BarFit::Placed,
+                         bars.fit == zentorra::BarFit::CannotPlace ? "bars-placeable" : "bars-enough");
+        };
+        place(zentorra::chooseBeamBars(orZero(plainNumber(row[ASG])), b, orZero(plainNumber(bottomCover)),
+                                       zentorra::BarPosition::Bottom),
+              2, true);
+        const double top = plainNumber(compression);
+        if (!std::isnan(top) && top != 0.0)
+            place(zentorra::chooseBeamBars(top, b, orZero(plainNumber(topCover)), zentorra::BarPosition::Top), 5,
+                  false);
     }
 
     // false: the row stops here.
@@ -335,8 +425,40 @@ struct BeamBase {
 
 struct Beam : BeamBase {
     static constexpr std::string_view header = "h,b,ass,asss,m,C1,C2";
+    static constexpr std::string_view after = "verdict,failed-checks,bars,bar-layers,bars-area,top-bars,top-bars-area";
+    static constexpr std::size_t kAfter = 7;
     static constexpr std::size_t kCells = 7;
+
     static void run(const std::string_view* cells, Row& row)
+    {
+        design(cells, row);
+        if (!row.failed())
+            judge(cells, row);
+    }
+
+    // The checks and the bars of a design that went through, from the texts it shows.
+    static void judge(const std::string_view* cells, Row& row)
+    {
+        const int c1 = gradeIndex(cells[5], CONCRETE);
+        const int c2 = gradeIndex(cells[6], STEEL);
+        const double fc = c1 >= 0 ? kConcreteFc[c1] : 0.0;
+        const double fy = c2 >= 0 ? kSteelFy[c2] : 0.0;
+        const double h0 = row.leading(cells[0]) - row.leading(cells[3]);
+        const double m = row.leading(cells[4]);
+        const double width = row.leading(cells[1]);
+        const double ratio = plainNumber(row[ASG]) / (width * h0) * 100.0;
+        row.check(m > 0.0, "moment-positive");
+        row.check(h0 > 0.0, "h0-positive");
+        row.check(ratio >= 0.2, "rho-min");
+        const bool doubly = row[LABEL11] == "双筋计算";
+        if (!doubly)
+            row.check(ratio <= fc * 0.554 / fy * 100.0, "rho-max");
+
+        placeBars(row, doubly ? row[AG] : std::string_view(), cells[1], cells[3], cells[2]);
+        row.verdict(true, {});
+    }
+
+    static void design(const std::string_view* cells, Row& row)
     {
         const int c1 = gradeIndex(cells[5], CONCRETE);
         const int c2 = gradeIndex(cells[6], STEEL);
@@ -379,8 +501,29 @@ struct Beam : BeamBase {
 
 struct BeamGiven : BeamBase {
     static constexpr std::string_view header = "h,b,ass,asss,at,m,C1,C2";
+    static constexpr std::string_view after = "verdict,failed-checks,bars,bar-layers,bars-area,top-bars,top-bars-area";
+    static constexpr std::size_t kAfter = 7;
     static constexpr std::size_t kCells = 8;
+
     static void run(const std::string_view* cells, Row& row)
+    {
+        double depth = 0.0;
+        design(cells, row, depth);
+        if (row.failed())
+            return;
+        const double h0 = row.leading(cells[0]) - row.leading(cells[3]);
+        const double ratio = plainNumber(row[ASG]) / (row.leading(cells[1]) * h0) * 100.0;
+        row.check(row.leading(cells[5]) > 0.0, "moment-positive");
+        row.check(h0 > 0.0, "h0-positive");
+        if (row[LABEL11] != "双筋计算")
+            row.check(depth <= 0.554 * h0, "x-limit");
+        row.check(ratio >= 0.2, "rho-min");
+        placeBars(row, row[AG], cells[1], cells[3], cells[2]);
+        row.verdict(true, {});
+    }
+
+    // `depth`: the compression zone's, where the design took the path of x.
+    static void design(const std::string_view* cells, Row& row, double& depthOut)
     {
         const int c1 = gradeIndex(cells[6], CONCRETE);
         const int c2 = gradeIndex(cells[7], STEEL);
@@ -414,6 +557,7 @@ struct BeamGiven : BeamBase {
         const double doubled = row.div(row.mul(2.0, concreteMoment), fc);
         const double discriminant = row.sub(row.square(h0), row.div(doubled, b));
         const double depth = row.sub(h0, row.root(discriminant));
+        depthOut = depth;
         const double topCover = row.strict(c.ass);
         if (row.failed())
             return;
@@ -449,6 +593,8 @@ struct BeamGiven : BeamBase {
 struct Flange {
     static constexpr std::string_view header = "h,b,hf,l,ass,asss,m,section";
     static constexpr std::string_view outputs = "bf";
+    static constexpr std::string_view after = "verdict,failed-checks";
+    static constexpr std::size_t kAfter = 2;
     static constexpr std::size_t kCells = 8;
     static std::vector<std::string_view> opening() { return openingTexts(zentorra::ui::tbeam::kWindow, {"bf"}); }
     static void run(const std::string_view* c, Row& row)
@@ -488,6 +634,8 @@ struct Flange {
         if (row.failed())
             return;
         row[0] = row.integer(bySpan < byFlange ? bySpan : byFlange);
+        row.check(h0 > 0.0, "h0-positive");
+        row.verdict(true, {});
     }
 };
 
@@ -495,6 +643,8 @@ struct Flange {
 // tbeam: h,b,hf,bf,l,ass,asss,m,C1,C2 -> ml,t,a,rs,asg,ag,mu1,mu2
 struct Tbeam {
     static constexpr std::string_view header = "h,b,hf,bf,l,ass,asss,m,C1,C2";
+    static constexpr std::string_view after = "verdict,failed-checks,bars,bar-layers,bars-area";
+    static constexpr std::size_t kAfter = 5;
     static constexpr std::string_view outputs = "ml,t,a,rs,asg,ag,mu1,mu2";
     static constexpr std::size_t kCells = 10;
     enum { ML, T, A, RS, ASG, AG, MU1, MU2 };
@@ -575,6 +725,27 @@ struct Tbeam {
         row.strict(c[7]);
         row.strict16(c[5]);
         row.strict16(c[6]);
+        if (row.failed())
+            return;
+
+        row.check(m > 0.0, "moment-positive");
+        row.check(h0 > 0.0, "h0-positive");
+        row.check(alpha <= 0.399, "alpha-limit");
+        const double b = plainNumber(c[1]);
+        if (!std::isnan(b))
+            row.check(as / (b * h0) * 100.0 >= 0.2, "rho-min");
+        const auto orZero = [](double v) { return std::isnan(v) ? 0.0 : v; };
+        const zentorra::BeamBars bars = zentorra::chooseBeamBars(
+            orZero(plainNumber(row[ASG])), orZero(b), orZero(plainNumber(c[6])), zentorra::BarPosition::Bottom);
+        if (bars.fit == zentorra::BarFit::Placed) {
+            row.after[2] = row.join(row.integer(bars.count), "Φ", row.integer(bars.diameter), {}, {});
+            row.after[3] = row.integer(bars.layers);
+            row.after[4] = row.tenths(bars.area);
+        } else if (bars.fit == zentorra::BarFit::CannotPlace) {
+            row.after[2] = "钢筋无法布置";
+        }
+        row.verdict(bars.fit == zentorra::BarFit::Placed,
+                    bars.fit == zentorra::BarFit::CannotPlace ? "bars-placeable" : "bars-enough");
     }
 };
 
@@ -582,6 +753,8 @@ struct Tbeam {
 // shear: b,h,hf,ass,v,tr,asb,a,c1,C2,C3,c5,c4 -> tr,Label20,ss,printed,message
 struct Shear {
     static constexpr std::string_view header = "b,h,hf,ass,v,tr,asb,a,c1,C2,C3,c5,c4";
+    static constexpr std::string_view after = "verdict,failed-checks,stirrups";
+    static constexpr std::size_t kAfter = 3;
     static constexpr std::string_view outputs = "tr,Label20,ss,printed,message";
     static constexpr std::size_t kCells = 13;
     enum { TR, LABEL20, SS, PRINTED, MESSAGE };
@@ -654,8 +827,12 @@ struct Shear {
             tooSmall = ratio > 0.2;
         if (row.failed())
             return;
+        row.check(v > 0.0, "shear-positive");
+        row.check(h0 > 0.0, "h0-positive");
+        row.check(!tooSmall, "section-size");
         if (tooSmall) {
             row[MESSAGE] = zentorra::shear::kSectionTooSmall;
+            row.verdict(true, {});
             return;
         }
         const double capacity = row.div(vcb, 1000.0);
@@ -682,6 +859,15 @@ struct Shear {
         row.strictSingle(row[TR]);
         row.strict16(c[6]);
         row.strict(c[7]);
+
+        const int diameter = c5 >= 0 ? kStirrupDiameter[c5] : 0;
+        const zentorra::Stirrups stirrups = zentorra::chooseStirrups(spacing, diameter, !(v > capacity));
+        if (stirrups.fit == zentorra::BarFit::CannotPlace)
+            row.after[2] = "钢筋无法布置";
+        else if (stirrups.fit == zentorra::BarFit::Placed && !stirrups.byDetailing)
+            row.after[2] = row.join("φ", row.integer(stirrups.diameter), "@", row.integer(stirrups.spacing), {});
+        row.verdict(stirrups.fit == zentorra::BarFit::Placed,
+                    stirrups.fit == zentorra::BarFit::CannotPlace ? "bars-placeable" : "stirrup-spacing");
     }
 };
 
@@ -719,7 +905,12 @@ template <typename Calc> int runFloor(std::FILE* in)
             header = false;
             out += ',';
             out.append(Calc::outputs);
-            out.append(",fault\n");
+            out.append(",fault");
+            if constexpr (Calc::kAfter > 0) {
+                out += ',';
+                out.append(Calc::after);
+            }
+            out += '\n';
             return;
         }
         std::size_t n = 0;
@@ -743,6 +934,11 @@ template <typename Calc> int runFloor(std::FILE* in)
         }
         out += ',';
         out.append(kFaultNames[row.fault]);
+        for (std::size_t i = 0; i < Calc::kAfter; ++i) {
+            out += ',';
+            if (row.fault == kNone)
+                putCell(out, row.after[i]);
+        }
         out += '\n';
         if (out.size() >= (1 << 16)) {
             std::fwrite(out.data(), 1, out.size(), stdout);

@@ -3,7 +3,8 @@
 # same tables: the worked-example table and a random table with faulting rows. Checks that both
 # answers are the same bytes, then prints the CPU time per row of each and their ratio (the best
 # of REPEAT runs), and with --instructions the instructions per row counted by callgrind, which
-# other work on the machine does not disturb.
+# other work on the machine does not disturb. A floor without the checks and bars columns is
+# compared on the columns it writes, and its line marked.
 #
 #   bench/floor_ratio.sh [--instructions] [BUILD_DIR [ROWS [REPEAT]]]
 #   (BUILD_DIR: a Release build with -DZENTORRA_BENCH=ON, build-bench by default)
@@ -62,10 +63,28 @@ for calc in slab beam beam-given flange tbeam shear; do
         fi
         "$bin/zentorra-batch" "${batch_args[@]}" "$calc" "$table" >"$work/batch.out"
         "$bin/batch_floor" "$calc" "$table" >"$work/floor.out"
+        # A floor that writes no checks and bars yet is compared on the columns it writes, and
+        # marked: the batch does more for its row than that floor.
+        mark=""
         if ! cmp -s "$work/batch.out" "$work/floor.out"; then
-            echo "$calc $kind: the floor's answer differs from the batch's:" >&2
-            cmp "$work/batch.out" "$work/floor.out" >&2 || true
-            exit 1
+            if ! python3 - "$work/batch.out" "$work/floor.out" <<'PY'; then
+import csv, sys
+with open(sys.argv[1], newline="", encoding="utf-8") as b, open(sys.argv[2], newline="", encoding="utf-8") as f:
+    floor_rows = csv.reader(f)
+    batch_rows = csv.reader(b)
+    width = None
+    for floor_row in floor_rows:
+        batch_row = next(batch_rows, None)
+        width = width or len(floor_row)
+        if batch_row is None or batch_row[:width] != floor_row:
+            sys.exit(1)
+    sys.exit(1 if next(batch_rows, None) is not None else 0)
+PY
+                echo "$calc $kind: the floor's answer differs from the batch's:" >&2
+                cmp "$work/batch.out" "$work/floor.out" >&2 || true
+                exit 1
+            fi
+            mark=" *"
         fi
         batch=$(cpu_seconds "$bin/zentorra-batch" "${batch_args[@]}" "$calc" "$table")
         floor=$(cpu_seconds "$bin/batch_floor" "$calc" "$table")
@@ -76,8 +95,9 @@ for calc in slab beam beam-given flange tbeam shear; do
             fi=$(instructions_per_row "$table" "$bin/batch_floor" "$calc")
             awk -v b="$bi" -v f="$fi" 'BEGIN{printf " %12d %12d %7.2f", b, f, b/f}'
         fi
-        printf "\n"
+        printf "%s\n" "$mark"
         rm -f "$table"
     done
 done
 printf "load average after: %s\n" "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf "*: the floor writes no checks and bars for this calculation; compared on its own columns\n"

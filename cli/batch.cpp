@@ -97,16 +97,10 @@ namespace {
 // chunk where reading stopped, why it stopped. A chunk is filled by the reading thread, computed
 // by one thread, and its answer written in input order.
 struct Chunk {
-    // The cells' texts, each followed by one byte (as in CsvRecord), in the first `textSize` bytes
-    // of `text`, and where each cell ends in the first `cells` of `ends`. Both only ever grow, and
-    // without clearing the bytes they gain, so that a chunk filled again takes its rows without
-    // allocating or writing anything but them.
-    std::unique_ptr<char[]> text;
-    std::size_t textSize = 0;
-    std::size_t textRoom = 0;
-    std::unique_ptr<std::size_t[]> ends;
-    std::size_t cells = 0;
-    std::size_t endsRoom = 0;
+    // The cells' texts, each followed by one byte (as in CsvRecord), and where each cell ends. A
+    // chunk filled again keeps their buffers.
+    std::string text;
+    std::vector<std::size_t> ends;
     std::size_t rows = 0;
 
     bool last = false; // reading stopped after these rows
@@ -118,8 +112,8 @@ struct Chunk {
 
     void clear()
     {
-        textSize = 0;
-        cells = 0;
+        text.clear();
+        ends.clear();
         rows = 0;
         last = false;
         status = kExitDone;
@@ -129,43 +123,23 @@ struct Chunk {
     }
 
     // The bytes of the cells, without the byte after each.
-    std::size_t cellBytes() const { return textSize - cells; }
+    std::size_t cellBytes() const { return text.size() - ends.size(); }
 
-    // Appends one record as the reader holds it: its text in one copy, its cells' ends moved to
-    // where that text lands.
+    // Appends one record as the reader holds it: its text, its cells' ends moved to where that text
+    // lands.
     void add(std::string_view record, std::span<const std::size_t> recordEnds)
     {
-        const std::size_t base = textSize;
-        if (record.size() > textRoom - base)
-            grow(text, textRoom, base, base + record.size());
-        std::memcpy(text.get() + base, record.data(), record.size());
-        textSize = base + record.size();
-        if (recordEnds.size() > endsRoom - cells)
-            grow(ends, endsRoom, cells, cells + recordEnds.size());
-        std::size_t* const to = ends.get() + cells;
-        for (std::size_t i = 0; i < recordEnds.size(); ++i)
-            to[i] = recordEnds[i] + base;
-        cells += recordEnds.size();
+        const std::size_t base = text.size();
+        text.append(record);
+        for (const std::size_t end : recordEnds)
+            ends.push_back(end + base);
         ++rows;
-    }
-
-    // Room for at least `needed` items in `items`, the first `used` of which are kept.
-    template <typename T>
-    static void grow(std::unique_ptr<T[]>& items, std::size_t& room, std::size_t used, std::size_t needed)
-    {
-        const std::size_t larger = std::max({needed, 2 * room, std::size_t{4096}});
-        std::unique_ptr<T[]> more(new T[larger]);
-        if (used > 0)
-            std::memcpy(more.get(), items.get(), used * sizeof(T));
-        items = std::move(more);
-        room = larger;
     }
 
     CsvRecord row(std::size_t r, std::size_t width) const
     {
         const std::size_t first = r * width;
-        return CsvRecord(std::string_view(text.get(), textSize), ends.get() + first, width,
-                         first == 0 ? 0 : ends[first - 1] + 1);
+        return CsvRecord(std::string_view(text), ends.data() + first, width, first == 0 ? 0 : ends[first - 1] + 1);
     }
 };
 

@@ -7,6 +7,7 @@ set(ZENTORRA_CORE_SOURCES
     core/checked.cpp
     core/checks.cpp
     core/fields.cpp
+    core/memory_fields.cpp
     core/beam.cpp
     core/materials.cpp
     core/numeric.cpp

@@ -1,7 +1,8 @@
 #include "core/bars.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "core/numeric.h"
 
@@ -17,6 +18,8 @@ double oneDecimal(double value)
 
 // A little slack for a width or an area that is exactly on the limit.
 constexpr double kSlack = 1e-9;
+// More than oneDecimal moves an area, with the slack.
+constexpr double kRoundingReach = 0.1;
 
 const ClearDistance& clearFor(BarPosition position, const BarRules& rules)
 {
@@ -36,6 +39,27 @@ std::string wholeOrDecimal(double value)
 {
     return RealText(value);
 }
+
+// A bar mark of a few integers and signs, made in one buffer: the batch writes one a row, and a
+// string of concatenated temporaries costs several times as much.
+class ShortText {
+public:
+    ShortText& operator<<(std::string_view part)
+    {
+        size_ = static_cast<std::size_t>(std::copy(part.begin(), part.end(), text_ + size_) - text_);
+        return *this;
+    }
+    ShortText& operator<<(int value)
+    {
+        size_ = static_cast<std::size_t>(std::to_chars(text_ + size_, text_ + sizeof text_, value).ptr - text_);
+        return *this;
+    }
+    std::string str() const { return std::string(text_, size_); }
+
+private:
+    char text_[64]; // three integers and two signs of a few bytes each
+    std::size_t size_ = 0;
+};
 
 std::string beamName(const BeamBars& bars)
 {
@@ -114,8 +138,16 @@ SlabBars chooseSlabBars(double requiredPerMetre, const BarRules& rules)
     for (const BarSize& bar : rules.beamBars) {
         if (bar.diameter < rules.leastSlabDiameter || bar.diameter > rules.mostSlabDiameter)
             continue;
-        for (const int spacing : rules.slabSpacings) {
-            const double area = oneDecimal(rules.slabStrip * bar.area / spacing);
+        const double perStrip = rules.slabStrip * bar.area; // mm²·mm: the area per metre times the spacing
+        // The area falls as the spacing grows, so the widest spacing that gives enough gives this
+        // bar's least area; from there on the areas only grow. Rounding to one decimal moves an
+        // area by 0.05 at most: one short of the requirement by more than that is passed over
+        // without dividing and rounding.
+        for (auto it = rules.slabSpacings.rbegin(); it != rules.slabSpacings.rend(); ++it) {
+            const int spacing = *it;
+            if (perStrip < (requiredPerMetre - kRoundingReach) * spacing)
+                continue;
+            const double area = oneDecimal(perStrip / spacing);
             if (area < requiredPerMetre - kSlack)
                 continue;
             if (best.fit != BarFit::Placed || area < best.area || (area == best.area && spacing > best.spacing)) {
@@ -124,6 +156,7 @@ SlabBars chooseSlabBars(double requiredPerMetre, const BarRules& rules)
                 best.spacing = spacing;
                 best.area = area;
             }
+            break;
         }
     }
     return best;
@@ -151,14 +184,14 @@ std::string barsText(const BeamBars& bars)
 {
     if (bars.fit != BarFit::Placed)
         return {};
-    return std::to_string(bars.count) + "Φ" + std::to_string(bars.diameter);
+    return (ShortText() << bars.count << "Φ" << bars.diameter).str();
 }
 
 std::string barsText(const SlabBars& bars)
 {
     if (bars.fit != BarFit::Placed)
         return {};
-    return "Φ" + std::to_string(bars.diameter) + "@" + std::to_string(bars.spacing);
+    return (ShortText() << "Φ" << bars.diameter << "@" << bars.spacing).str();
 }
 
 std::string barsText(const Stirrups& stirrups)
@@ -167,36 +200,39 @@ std::string barsText(const Stirrups& stirrups)
         return {};
     if (stirrups.byDetailing)
         return "箍筋按构造要求配置";
-    return "φ" + std::to_string(stirrups.diameter) + "@" + std::to_string(stirrups.spacing);
+    return (ShortText() << "φ" << stirrups.diameter << "@" << stirrups.spacing).str();
 }
 
 std::string barAreaText(double area)
 {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.1f", area);
-    return text;
+    // As printf's "%.1f" writes it, at a tenth of its cost: the batch writes one or two a row.
+    char text[400];
+    return std::string(text, std::to_chars(text, text + sizeof text, area, std::chars_format::fixed, 1).ptr);
 }
 
-std::vector<BarCheck> barChecks(const MemberBars& bars)
+namespace {
+
+// Each check of the bars placed, in order, as add(rule, name, passes, text): `text` makes the
+// check's words, and is called only by those who show them.
+template <typename Add> void eachBarCheck(const MemberBars& bars, Add&& add)
 {
-    std::vector<BarCheck> rows;
     const auto beam = [&](const BeamBars& b) {
-        const std::string name = beamName(b);
         switch (b.fit) {
-        case BarFit::Placed: {
-            std::string text = name + " 选用 " + barsText(b) + (b.layers == 2 ? "（两排）" : "") + "，实配 " +
-                               barAreaText(b.area) + " mm² ≥ 计算 " + wholeOrDecimal(b.required) + " mm²，满足";
-            rows.push_back({&checks::bars::kAreaEnough, "实配 As ≥ 计算 As", true, std::move(text)});
+        case BarFit::Placed:
+            add(checks::bars::kAreaEnough, "实配 As ≥ 计算 As", true, [&] {
+                return beamName(b) + " 选用 " + barsText(b) + (b.layers == 2 ? "（两排）" : "") + "，实配 " +
+                       barAreaText(b.area) + " mm² ≥ 计算 " + wholeOrDecimal(b.required) + " mm²，满足";
+            });
             break;
-        }
         case BarFit::CannotPlace:
-            rows.push_back({&checks::bars::kPlaceable, "钢筋无法布置", false,
-                            name + " = " + wholeOrDecimal(b.required) +
-                                " mm²：按所设规则两排内放不下，钢筋无法布置，不满足；应加大截面"});
+            add(checks::bars::kPlaceable, "钢筋无法布置", false, [&] {
+                return beamName(b) + " = " + wholeOrDecimal(b.required) +
+                       " mm²：按所设规则两排内放不下，钢筋无法布置，不满足；应加大截面";
+            });
             break;
         case BarFit::NoRequirement:
-            rows.push_back({&checks::bars::kAreaEnough, "实配 As ≥ 计算 As", false,
-                            name + " = " + wholeOrDecimal(b.required) + " mm² 不为正，未选配钢筋，不满足"});
+            add(checks::bars::kAreaEnough, "实配 As ≥ 计算 As", false,
+                [&] { return beamName(b) + " = " + wholeOrDecimal(b.required) + " mm² 不为正，未选配钢筋，不满足"; });
             break;
         }
     };
@@ -208,38 +244,61 @@ std::vector<BarCheck> barChecks(const MemberBars& bars)
         const SlabBars& s = *bars.slab;
         switch (s.fit) {
         case BarFit::Placed:
-            rows.push_back({&checks::bars::kAreaEnough, "实配 As ≥ 计算 As", true,
-                            "每米板宽选用 " + barsText(s) + "，实配 " + barAreaText(s.area) + " mm² ≥ 计算 " +
-                                wholeOrDecimal(s.required) + " mm²，满足"});
+            add(checks::bars::kAreaEnough, "实配 As ≥ 计算 As", true, [&] {
+                return "每米板宽选用 " + barsText(s) + "，实配 " + barAreaText(s.area) + " mm² ≥ 计算 " +
+                       wholeOrDecimal(s.required) + " mm²，满足";
+            });
             break;
         case BarFit::CannotPlace:
-            rows.push_back({&checks::bars::kPlaceable, "钢筋无法布置", false,
-                            "每米板宽 As = " + wholeOrDecimal(s.required) +
-                                " mm²：所设直径与间距均不够，钢筋无法布置，不满足；应加大板厚"});
+            add(checks::bars::kPlaceable, "钢筋无法布置", false, [&] {
+                return "每米板宽 As = " + wholeOrDecimal(s.required) +
+                       " mm²：所设直径与间距均不够，钢筋无法布置，不满足；应加大板厚";
+            });
             break;
         case BarFit::NoRequirement:
-            rows.push_back({&checks::bars::kAreaEnough, "实配 As ≥ 计算 As", false,
-                            "每米板宽 As = " + wholeOrDecimal(s.required) + " mm² 不为正，未选配钢筋，不满足"});
+            add(checks::bars::kAreaEnough, "实配 As ≥ 计算 As", false,
+                [&] { return "每米板宽 As = " + wholeOrDecimal(s.required) + " mm² 不为正，未选配钢筋，不满足"; });
             break;
         }
     }
     if (bars.stirrups) {
         const Stirrups& s = *bars.stirrups;
         if (s.fit == BarFit::Placed && s.byDetailing)
-            rows.push_back({&checks::bars::kStirrupSpacing, "箍筋", true, "箍筋按构造要求配置"});
+            add(checks::bars::kStirrupSpacing, "箍筋", true, [] { return std::string("箍筋按构造要求配置"); });
         else if (s.fit == BarFit::Placed)
-            rows.push_back({&checks::bars::kStirrupSpacing, "实配 s ≤ 计算 s", true,
-                            "箍筋选用 " + barsText(s) + "（双肢），s = " + std::to_string(s.spacing) + " mm ≤ 计算 " +
-                                std::to_string(s.computedSpacing) + " mm，满足"});
+            add(checks::bars::kStirrupSpacing, "实配 s ≤ 计算 s", true, [&] {
+                return "箍筋选用 " + barsText(s) + "（双肢），s = " + std::to_string(s.spacing) + " mm ≤ 计算 " +
+                       std::to_string(s.computedSpacing) + " mm，满足";
+            });
         else if (s.fit == BarFit::CannotPlace)
-            rows.push_back({&checks::bars::kPlaceable, "钢筋无法布置", false,
-                            "计算箍筋间距 " + std::to_string(s.computedSpacing) +
-                                " mm 不足 10 mm，钢筋无法布置，不满足；应加大截面"});
+            add(checks::bars::kPlaceable, "钢筋无法布置", false, [&] {
+                return "计算箍筋间距 " + std::to_string(s.computedSpacing) +
+                       " mm 不足 10 mm，钢筋无法布置，不满足；应加大截面";
+            });
         else
-            rows.push_back(
-                {&checks::bars::kStirrupSpacing, "实配 s ≤ 计算 s", false, "未得出箍筋间距，未选配箍筋，不满足"});
+            add(checks::bars::kStirrupSpacing, "实配 s ≤ 计算 s", false,
+                [] { return std::string("未得出箍筋间距，未选配箍筋，不满足"); });
     }
+}
+
+} // namespace
+
+std::vector<BarCheck> barChecks(const MemberBars& bars)
+{
+    std::vector<BarCheck> rows;
+    eachBarCheck(bars, [&](const checks::Rule& rule, std::string_view name, bool passes, const auto& text) {
+        rows.push_back({&rule, std::string(name), passes, text()});
+    });
     return rows;
+}
+
+BarVerdicts barVerdicts(const MemberBars& bars)
+{
+    BarVerdicts verdicts;
+    eachBarCheck(bars, [&](const checks::Rule& rule, std::string_view, bool passes, const auto&) {
+        verdicts.add({&rule, passes});
+    });
+    return verdicts;
 }
 
 std::vector<std::string> barSheetLines(const MemberBars& bars)
@@ -337,16 +396,36 @@ constexpr BarColumn kStirrupColumns[] = {
 
 constexpr std::string_view kCannotPlace = "钢筋无法布置";
 
-void addBeamCells(const std::optional<BeamBars>& bars, bool withLayers, std::vector<std::string>& cells)
+// Cells written over those of an earlier row, whose strings keep their buffers.
+class CellsOver {
+public:
+    explicit CellsOver(std::vector<std::string>& cells) : cells_(cells) {}
+    ~CellsOver() { cells_.resize(used_); }
+    CellsOver(const CellsOver&) = delete;
+    CellsOver& operator=(const CellsOver&) = delete;
+
+    void add(std::string_view text)
+    {
+        if (used_ == cells_.size())
+            cells_.emplace_back();
+        cells_[used_++].assign(text);
+    }
+
+private:
+    std::vector<std::string>& cells_;
+    std::size_t used_ = 0;
+};
+
+void addBeamCells(const std::optional<BeamBars>& bars, bool withLayers, CellsOver& cells)
 {
     const bool placed = bars && bars->fit == BarFit::Placed;
     if (bars && bars->fit == BarFit::CannotPlace)
-        cells.emplace_back(kCannotPlace);
+        cells.add(kCannotPlace);
     else
-        cells.push_back(placed ? barsText(*bars) : std::string());
+        cells.add(placed ? barsText(*bars) : std::string());
     if (withLayers)
-        cells.push_back(placed ? std::to_string(bars->layers) : std::string());
-    cells.push_back(placed ? barAreaText(bars->area) : std::string());
+        cells.add(placed ? std::to_string(bars->layers) : std::string());
+    cells.add(placed ? barAreaText(bars->area) : std::string());
 }
 
 } // namespace
@@ -382,6 +461,13 @@ BarColumns barColumnsOf(const MemberBars& bars)
 std::vector<std::string> barCells(const MemberBars& bars, BarColumns set)
 {
     std::vector<std::string> cells;
+    barCells(bars, set, cells);
+    return cells;
+}
+
+void barCells(const MemberBars& bars, BarColumns set, std::vector<std::string>& into)
+{
+    CellsOver cells(into);
     switch (set) {
     case BarColumns::None:
         break;
@@ -393,23 +479,23 @@ std::vector<std::string> barCells(const MemberBars& bars, BarColumns set)
         break;
     case BarColumns::Slab:
         if (bars.slab && bars.slab->fit == BarFit::CannotPlace) {
-            cells = {std::string(kCannotPlace), {}};
+            cells.add(kCannotPlace);
+            cells.add({});
         } else {
             const bool placed = bars.slab && bars.slab->fit == BarFit::Placed;
-            cells.push_back(placed ? barsText(*bars.slab) : std::string());
-            cells.push_back(placed ? barAreaText(bars.slab->area) : std::string());
+            cells.add(placed ? barsText(*bars.slab) : std::string());
+            cells.add(placed ? barAreaText(bars.slab->area) : std::string());
         }
         break;
     case BarColumns::Stirrups: {
         const std::optional<Stirrups>& s = bars.stirrups;
         if (s && s->fit == BarFit::CannotPlace)
-            cells.emplace_back(kCannotPlace);
+            cells.add(kCannotPlace);
         else
-            cells.push_back(s && s->fit == BarFit::Placed && !s->byDetailing ? barsText(*s) : std::string());
+            cells.add(s && s->fit == BarFit::Placed && !s->byDetailing ? barsText(*s) : std::string());
         break;
     }
     }
-    return cells;
 }
 
 MemberBars chooseForBeam(std::string_view tensionArea, std::string_view compressionArea, std::string_view width,

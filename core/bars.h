@@ -5,6 +5,7 @@
 // distances) is one table, kBarRules, so that the sheet can state it and a later setting can
 // replace it. Everything here is a suggestion drawn from the results; no result changes.
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -57,12 +58,13 @@ struct BarRules {
     ClearDistance layerClear{1.0, 25.0};  // between a layer and the one above it
     int leastSlabDiameter = 6;            // mm
     int mostSlabDiameter = 25;            // mm
-    std::span<const int> slabSpacings;    // mm, centre to centre
+    std::span<const int> slabSpacings;    // mm, centre to centre, ascending
     double slabStrip = 1000.0;            // mm: slab areas are per metre
     int stirrupSpacingStep = 10;          // mm: the computed spacing is rounded down to it
     int stirrupLegs = 2;                  // the stirrup list's areas are of two legs
 };
 
+static_assert(std::is_sorted(kSlabSpacings.begin(), kSlabSpacings.end()));
 inline constexpr BarRules kBarRules{.beamBars = kBarSeries, .slabSpacings = kSlabSpacings};
 
 // Whether a choice was made.
@@ -138,6 +140,27 @@ struct BarCheck {
     std::string text; // "选用 4Φ22，As = 1520.4 mm² ≥ 1480 mm²，满足"
 };
 std::vector<BarCheck> barChecks(const MemberBars& bars);
+
+// The rule and outcome of each check barChecks gives, without its words: the batch judges every row.
+struct BarVerdict {
+    const checks::Rule* rule = nullptr;
+    bool passes = false;
+};
+class BarVerdicts {
+public:
+    void add(const BarVerdict& verdict)
+    {
+        if (size_ < items_.size())
+            items_[size_++] = verdict;
+    }
+    const BarVerdict* begin() const { return items_.data(); }
+    const BarVerdict* end() const { return items_.data() + size_; }
+
+private:
+    std::array<BarVerdict, 4> items_{};
+    std::size_t size_ = 0;
+};
+BarVerdicts barVerdicts(const MemberBars& bars);
 // The sheet's lines for the choices: each check, then what two layers mean for a.
 std::vector<std::string> barSheetLines(const MemberBars& bars);
 // The choice in a line for a status strip: "实配：4Φ22（1520.4 mm²）"; empty without any.
@@ -163,6 +186,8 @@ BarColumns barColumnsOf(const MemberBars& bars);
 // The cells of those columns in their order: empty where there is no choice, "钢筋无法布置" in
 // the bars cell where nothing fits, nothing for stirrups placed by detailing.
 std::vector<std::string> barCells(const MemberBars& bars, BarColumns set);
+// The same cells over those of `into`, whose strings keep their buffers: the batch writes every row.
+void barCells(const MemberBars& bars, BarColumns set, std::vector<std::string>& into);
 
 // The choice for a calculation's results, read from the texts the window shows; a text that is no
 // number counts as no requirement.

@@ -415,41 +415,6 @@ std::string numberText(double value, int significant, std::string_view separator
     return roundedText(value, significant, separator, positiveMark);
 }
 
-// The value of a short plain decimal, "[sign]digits[separator digits]" and nothing else, when it
-// can be had with one correctly rounded operation: at most 19 digits whose integer is below 2^53,
-// and at most 22 after the separator, so that the integer and the power of ten are both exact
-// doubles and their quotient is the correctly rounded value. Every text RealText writes in fixed
-// form is one. Anything else (more digits, an exponent, grouping, an error) is left to the full
-// reader, which gives the same value for these texts.
-bool readShortDecimal(std::string_view text, std::string_view separator, double& value)
-{
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    bool negative = false;
-    if (p != end && (*p == '+' || *p == '-'))
-        negative = *p++ == '-';
-    std::uint64_t digits = 0;
-    int count = 0;
-    int fractionDigits = 0;
-    for (; p != end && isDigit(*p); ++p, ++count)
-        digits = digits * 10 + static_cast<unsigned>(*p - '0');
-    if (p != end) {
-        if (static_cast<std::size_t>(end - p) < separator.size() ||
-            std::string_view(p, separator.size()) != separator || separator.empty())
-            return false;
-        p += separator.size();
-        for (; p != end && isDigit(*p); ++p, ++count, ++fractionDigits)
-            digits = digits * 10 + static_cast<unsigned>(*p - '0');
-        if (p != end)
-            return false;
-    }
-    if (count == 0 || count > 19 || fractionDigits > 22 || digits > (std::uint64_t{1} << 53))
-        return false;
-    const double magnitude = static_cast<double>(digits) / kPowersOfTen[fractionDigits];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
 // A plain decimal's digits as one integer; small enough to come back in registers.
 struct PlainDecimal {
     std::uint64_t digits = 0;
@@ -478,11 +443,12 @@ ZENTORRA_IN_LINE void addDigits(const char*& p, const char* end, std::uint64_t& 
         digits = digits * 10 + digit;
 }
 
-// "[blanks][sign]digits[separator digits][blanks]" with the limits of readShortDecimal: at most
-// 19 digits, their integer at most 2^53, so that the value is one correctly rounded division.
-// Any other text, even one the readers accept, is left to them; this one pass only spares the
-// common short field the trimming, the settings and the string compares. `newlineIsBlank` for
-// the leading readers, which drop line feeds too.
+// "[blanks][sign]digits[separator digits][blanks]", read by Clinger's fast path: at most 19
+// digits whose integer is at most 2^53, so that the integer and the power of ten of its decimals
+// are exact doubles and their one correctly rounded quotient is the correctly rounded value. Any
+// other text, even one the readers accept, is left to them, which give the same value for these;
+// this one pass only spares the common short field the trimming, the settings and the string
+// compares. `newlineIsBlank` for the leading readers, which drop line feeds too.
 template <bool newlineIsBlank>
 ZENTORRA_IN_LINE PlainDecimal readPlainDecimal(std::string_view text, int separator, int otherSeparator)
 {
@@ -547,8 +513,6 @@ ZENTORRA_COLD Fault strictRealInFull(std::string_view text, double& value)
     const NumberSettings& settings = numberSettings();
     const std::string_view decimal = settings.decimalSeparator;
     const std::string_view group = settings.groupSeparator;
-    if (readShortDecimal(text, decimal, value))
-        return {};
     value = 0.0;
 
     std::size_t i = 0;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/calc_fault.h"
-#include "core/fields.h"
+#include "core/memory_fields.h"
 #include "core/numeric.h"
 #include "core/wiring.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/calc_fault.h"
+#include "core/memory_fields.h"
 #include "core/registry.h"
 #include "table/calc_column.h"
 
@@ -209,7 +210,8 @@ public:
         writeVerdict(fault.empty(), placed, out);
         if (bars_) {
             if (placed && fault.empty()) {
-                for (const std::string& cell : barCells(*placed, bars_->columns))
+                barCells(*placed, bars_->columns, barCells_);
+                for (const std::string& cell : barCells_)
                     out.cell(cell);
             } else {
                 for (std::size_t i = 0; i < barColumnCount_; ++i)
@@ -245,7 +247,7 @@ private:
             failed_ += outcome.rule->name;
         }
         if (placed)
-            for (const BarCheck& check : barChecks(*placed)) {
+            for (const BarVerdict& check : barVerdicts(*placed)) {
                 const std::string_view name = check.rule->name;
                 if (check.passes || (failed_.find(name) != std::string::npos)) // the top bars fail as the bottom ones
                     continue;
@@ -313,7 +315,8 @@ private:
     std::vector<int> picks_;
     std::vector<int> chosen_;
     std::string joined_;
-    std::string failed_; // the failed checks' names, its buffer reused from row to row
+    std::string failed_;                // the failed checks' names, its buffer reused from row to row
+    std::vector<std::string> barCells_; // the bar cells of a row, their buffers reused
 };
 
 struct CalcColumns {

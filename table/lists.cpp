@@ -1,7 +1,5 @@
 #include "table/lists.h"
 
-#include "core/inlining.h"
-
 namespace zentorra::batch {
 
 namespace {
@@ -69,24 +67,6 @@ ListMatcher::ListMatcher(std::span<const std::string_view> entries, std::span<co
 }
 
 int ListMatcher::match(std::string_view cell) const
-{
-    for (const Recent& recent : recent_)
-        if (sameText(cell, recent.cell))
-            return recent.index;
-    return remember(cell);
-}
-
-// Out of match(), which then saves no registers on its way to a recent cell.
-ZENTORRA_OUT_OF_LINE int ListMatcher::remember(std::string_view cell) const
-{
-    Recent& slot = recent_[nextRecent_];
-    nextRecent_ = (nextRecent_ + 1) % kRecent;
-    slot.cell.assign(cell);
-    slot.index = find(cell);
-    return slot.index;
-}
-
-int ListMatcher::find(std::string_view cell) const
 {
     // Most cells copy an entry as the list spells it.
     for (std::size_t i = 0; i < entries_.size(); ++i)

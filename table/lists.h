@@ -3,7 +3,6 @@
 // How a table cell names an entry of a window's drop-down list: the engineer writes the grade as
 // he would say it ("C25", "II", "φ8"), not as the list happens to pad or spell it.
 
-#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,20 +33,9 @@ public:
     int match(std::string_view cell) const;
 
 private:
-    int remember(std::string_view cell) const;
-    int find(std::string_view cell) const;
-
     std::vector<std::string_view> entries_;              // the entries as the list spells them
     std::vector<std::pair<std::string, int>> spellings_; // folded text and entry index
     mutable std::string scratch_;
-    // A column repeats a few grades row after row: recent cells and what they named.
-    struct Recent {
-        std::string cell;
-        int index = kNotPicked;
-    };
-    static constexpr std::size_t kRecent = 8;
-    mutable std::array<Recent, kRecent> recent_{};
-    mutable std::size_t nextRecent_ = 0;
 };
 
 } // namespace zentorra::batch

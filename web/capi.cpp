@@ -14,6 +14,7 @@
 #include "cli/batch.h"
 #include "core/calc_fault.h"
 #include "core/carried_inputs.h"
+#include "core/memory_fields.h"
 #include "core/registry.h"
 #include "core/sheet.h"
 #include "sheet/html.h"

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/bars.h"
 
@@ -116,6 +117,46 @@ TEST(SlabChoices, LeastAreaThenTheWiderSpacing)
     }
     // Φ10@200 and Φ10@100 halved are the same steel: of equal areas the wider spacing wins.
     EXPECT_EQ(chooseSlabBars(392.5).spacing, 200);
+}
+
+// The chooser tries few of the spacings; every one of them, as the rule reads, gives the same
+// choice, requirements on and beside each area a spacing gives included.
+TEST(SlabChoices, SameAsTryingEverySpacing)
+{
+    const auto everySpacing = [](double required) {
+        SlabBars best;
+        best.fit = BarFit::CannotPlace;
+        for (const BarSize& bar : kBarSeries) {
+            if (bar.diameter < kBarRules.leastSlabDiameter || bar.diameter > kBarRules.mostSlabDiameter)
+                continue;
+            for (const int spacing : kSlabSpacings) {
+                const double area = std::round(kBarRules.slabStrip * bar.area / spacing * 10.0) / 10.0;
+                if (area < required - 1e-9)
+                    continue;
+                if (best.fit != BarFit::Placed || area < best.area || (area == best.area && spacing > best.spacing))
+                    best = SlabBars{BarFit::Placed, required, bar.diameter, spacing, area};
+            }
+        }
+        return best;
+    };
+    std::vector<double> required;
+    for (double as = 0.5; as < 7500.0; as = as * 1.013 + 0.37)
+        required.push_back(as);
+    for (const BarSize& bar : kBarSeries)
+        for (const int spacing : kSlabSpacings) {
+            const double area = std::round(kBarRules.slabStrip * bar.area / spacing * 10.0) / 10.0;
+            for (const double near : {area - 0.1, area - 0.05, area, area + 0.05, area + 0.1})
+                required.push_back(near);
+        }
+    for (const double as : required) {
+        SCOPED_TRACE(as);
+        const SlabBars chosen = chooseSlabBars(as);
+        const SlabBars expected = everySpacing(as);
+        EXPECT_EQ(chosen.fit, expected.fit);
+        EXPECT_EQ(chosen.diameter, expected.diameter);
+        EXPECT_EQ(chosen.spacing, expected.spacing);
+        EXPECT_EQ(chosen.area, expected.area);
+    }
 }
 
 TEST(StirrupChoices, SpacingRoundedDownTwoLegs)

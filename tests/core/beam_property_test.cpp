@@ -12,6 +12,7 @@
 #include "core/beam.h"
 #include "core/fields.h"
 #include "core/materials.h"
+#include "core/memory_fields.h"
 #include "tests/core/property_support.h"
 
 namespace zentorra {

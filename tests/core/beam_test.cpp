@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/beam.h"
+#include "core/memory_fields.h"
 
 namespace zentorra {
 namespace {

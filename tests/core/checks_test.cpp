@@ -9,6 +9,7 @@
 
 #include "core/beam_wiring.h"
 #include "core/checks.h"
+#include "core/memory_fields.h"
 #include "core/shear_wiring.h"
 #include "core/sheet.h"
 #include "core/slab_wiring.h"

@@ -19,7 +19,7 @@
 #include "core/beam_wiring.h"
 #include "core/calc_fault.h"
 #include "core/checked.h"
-#include "core/fields.h"
+#include "core/memory_fields.h"
 #include "core/numeric.h"
 #include "core/shear_wiring.h"
 #include "core/slab_wiring.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/fields.h"
+#include "core/memory_fields.h"
 #include "forms/shear_controls.h"
 #include "forms/slab_controls.h"
 #include "forms/tbeam_controls.h"

@@ -13,6 +13,7 @@
 
 #include "core/fields.h"
 #include "core/materials.h"
+#include "core/memory_fields.h"
 #include "core/shear.h"
 #include "tests/core/property_support.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/memory_fields.h"
 #include "core/shear.h"
 
 namespace zentorra {

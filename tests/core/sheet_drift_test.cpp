@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/calc_fault.h"
-#include "core/fields.h"
+#include "core/memory_fields.h"
 #include "core/registry.h"
 #include "core/sheet.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/beam.h"
+#include "core/memory_fields.h"
 #include "core/shear.h"
 #include "core/sheet.h"
 #include "core/slab.h"

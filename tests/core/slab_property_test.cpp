@@ -11,6 +11,7 @@
 
 #include "core/fields.h"
 #include "core/materials.h"
+#include "core/memory_fields.h"
 #include "core/slab.h"
 #include "tests/core/property_support.h"
 

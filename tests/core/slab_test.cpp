@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "core/memory_fields.h"
 #include "core/slab.h"
 
 namespace zentorra {

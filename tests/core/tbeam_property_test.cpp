@@ -12,6 +12,7 @@
 
 #include "core/fields.h"
 #include "core/materials.h"
+#include "core/memory_fields.h"
 #include "core/tbeam.h"
 #include "tests/core/property_support.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/memory_fields.h"
 #include "core/tbeam.h"
 
 namespace zentorra {
