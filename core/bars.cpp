@@ -35,9 +35,16 @@ std::optional<double> numberIn(std::string_view text)
     return value;
 }
 
+// A required area as the window showed it when that has at most one decimal (3446), otherwise to
+// one decimal like the area placed against it (2379.2): both rounded alike, "实配 ≥ 计算" holds as
+// printed, and no fifteen-digit area reaches the sheet.
 std::string wholeOrDecimal(double value)
 {
-    return RealText(value);
+    std::string shown = RealText(value);
+    const std::size_t point = shown.find('.');
+    if (point == std::string::npos || shown.size() - point <= 2 || shown.find_first_of("Ee") != std::string::npos)
+        return shown;
+    return barAreaText(value);
 }
 
 // A bar mark of a few integers and signs, made in one buffer: the batch writes one a row, and a

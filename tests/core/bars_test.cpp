@@ -181,6 +181,9 @@ TEST(MemberChoices, ReadFromTheResultsAndChecked)
     EXPECT_TRUE(checks[0].passes && checks[1].passes);
     EXPECT_NE(checks[0].text.find("3694.8 mm² ≥ 计算 3446 mm²"), std::string::npos) << checks[0].text;
     EXPECT_EQ(barsSummary(doubly), "实配：受拉 6Φ28（3694.8 mm²），受压 5Φ10（392.5 mm²）");
+    // The T-beam shows As to fifteen digits; the check states it to the tenth, as the placed area.
+    const std::vector<BarCheck> tee = barChecks(chooseForBeam("2379.21953202873", "", "250", "35", "35"));
+    EXPECT_NE(tee[0].text.find(" mm² ≥ 计算 2379.2 mm²"), std::string::npos) << tee[0].text;
 
     // A singly reinforced beam shows no compression steel; an empty or wrong text has no requirement.
     EXPECT_FALSE(chooseForBeam("1141", "", "250", "35", "35").top.has_value());
