@@ -173,7 +173,8 @@ TEST(BeamChoices, SameAsTryingEveryBar)
             const int perLayer = barsPerLayer(bar.diameter, width, cover, position);
             if (perLayer == 0)
                 continue;
-            const int count = std::max(kBarRules.leastBeamBars, static_cast<int>(std::ceil(required / bar.area - 1e-9)));
+            const int count =
+                std::max(kBarRules.leastBeamBars, static_cast<int>(std::ceil(required / bar.area - 1e-9)));
             if (count > perLayer * mostLayers)
                 continue;
             int layers = 1;
@@ -224,8 +225,19 @@ TEST(BeamChoices, SameAsTryingEveryBar)
 // halves between tenths, and values no chooser gives.
 TEST(BarAreaText, AsPrintfWritesOneDecimal)
 {
-    std::vector<double> areas{0.0, -0.0, 0.05, 0.25, 0.35, 2.5, 1e15, 1e20, -3.25, 99999.95, 123456789.05,
-                              std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+    std::vector<double> areas{0.0,
+                              -0.0,
+                              0.05,
+                              0.25,
+                              0.35,
+                              2.5,
+                              1e15,
+                              1e20,
+                              -3.25,
+                              99999.95,
+                              123456789.05,
+                              std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity()};
     for (const BarSize& bar : kBarSeries)
         for (int count = 1; count <= 40; ++count)
             areas.push_back(std::round(count * bar.area * 10.0) / 10.0);
