@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "core/numeric.h"
 
@@ -11,9 +12,16 @@ namespace zentorra {
 namespace {
 
 // Areas are compared as shown, to one decimal, so that "≥" on the sheet holds for the numbers on it.
+// Halves go away from zero as std::round takes them; an area of a table is rounded without its call
+// (below 2^52 the fraction left by the truncation is exact).
 double oneDecimal(double value)
 {
-    return std::round(value * 10.0) / 10.0;
+    const double tenths = value * 10.0;
+    if (tenths >= 0.0 && tenths < 0x1p52) {
+        const double whole = static_cast<double>(static_cast<std::int64_t>(tenths));
+        return (tenths - whole >= 0.5 ? whole + 1.0 : whole) / 10.0;
+    }
+    return std::round(tenths) / 10.0;
 }
 
 // A little slack for a width or an area that is exactly on the limit.
@@ -97,6 +105,10 @@ BeamBars chooseBeamBars(double required, double width, double cover, BarPosition
     best.fit = BarFit::CannotPlace;
     const int mostLayers = position == BarPosition::Top ? rules.mostCompressionLayers : rules.mostTensionLayers;
     for (const BarSize& bar : rules.beamBars) {
+        // No count of this bar gives less than its least count, whose area, however it rounds, is
+        // already above the best: passed over without dividing.
+        if (best.fit == BarFit::Placed && rules.leastBeamBars * bar.area > best.area + kRoundingReach)
+            continue;
         const int perLayer = barsPerLayer(bar.diameter, width, cover, position, rules);
         if (perLayer == 0)
             continue;
@@ -212,8 +224,20 @@ std::string barsText(const Stirrups& stirrups)
 
 std::string barAreaText(double area)
 {
-    // As printf's "%.1f" writes it, at a tenth of its cost: the batch writes one or two a row.
+    // As printf's "%.1f" writes it, at a tenth of its cost: the batch writes one or two a row. An
+    // area the choosers rounded to a tenth is the double nearest its count of tenths, within far
+    // less than 0.05 of it, so those digits are what "%.1f" writes.
     char text[400];
+    const double tenths = area * 10.0;
+    if (tenths >= 0.0 && tenths < 1e15 && !std::signbit(area)) {
+        const auto whole = static_cast<std::int64_t>(tenths + 0.5);
+        if (static_cast<double>(whole) / 10.0 == area) {
+            char* end = std::to_chars(text, text + 20, whole / 10).ptr; // under 10^14: 15 digits
+            *end++ = '.';
+            *end++ = static_cast<char>('0' + whole % 10);
+            return std::string(text, end);
+        }
+    }
     return std::string(text, std::to_chars(text, text + sizeof text, area, std::chars_format::fixed, 1).ptr);
 }
 

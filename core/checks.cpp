@@ -4,30 +4,6 @@
 
 namespace zentorra::checks {
 
-Outcome judge(const Rule& rule, double quantity, double limit)
-{
-    bool holds = true;
-    switch (rule.comparison) {
-    case Comparison::AtMost:
-        holds = quantity <= limit;
-        break;
-    case Comparison::AtLeast:
-        holds = quantity >= limit;
-        break;
-    case Comparison::Above:
-        holds = quantity > limit;
-        break;
-    case Comparison::Branch:
-        break;
-    }
-    return Outcome{&rule, quantity, limit, holds, {}};
-}
-
-Outcome chose(const Rule& rule, double quantity, double limit, std::string_view branch)
-{
-    return Outcome{&rule, quantity, limit, true, branch};
-}
-
 std::string_view relation(const Outcome& outcome)
 {
     const auto actual = [&]() -> std::string_view {

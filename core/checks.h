@@ -40,14 +40,37 @@ struct Outcome {
     std::string_view branch; // a Branch's path, "按双筋截面设计"; empty otherwise
 };
 
-// A rule that compares: holds as its comparison says (a NaN quantity never holds).
-Outcome judge(const Rule& rule, double quantity, double limit);
+// A rule that compares: holds as its comparison says (a NaN quantity never holds). Inline, as
+// the batch judges several a row.
+inline Outcome judge(const Rule& rule, double quantity, double limit)
+{
+    bool holds = true;
+    switch (rule.comparison) {
+    case Comparison::AtMost:
+        holds = quantity <= limit;
+        break;
+    case Comparison::AtLeast:
+        holds = quantity >= limit;
+        break;
+    case Comparison::Above:
+        holds = quantity > limit;
+        break;
+    case Comparison::Branch:
+        break;
+    }
+    return Outcome{&rule, quantity, limit, holds, {}};
+}
 // A rule that names the path taken.
-Outcome chose(const Rule& rule, double quantity, double limit, std::string_view branch);
+inline Outcome chose(const Rule& rule, double quantity, double limit, std::string_view branch)
+{
+    return Outcome{&rule, quantity, limit, true, branch};
+}
 
 // The outcomes of one run, kept without allocating: the batch judges every row.
 class Outcomes {
 public:
+    // The items are left unset: only the first size_ are ever read, and a run fills few of them.
+    Outcomes() {} // NOLINT(modernize-use-equals-default): = default would set all eight
     void add(const Outcome& outcome)
     {
         if (size_ < items_.size())
@@ -56,7 +79,9 @@ public:
     std::span<const Outcome> all() const { return {items_.data(), size_}; }
 
 private:
-    std::array<Outcome, 8> items_{};
+    union {
+        std::array<Outcome, 8> items_;
+    };
     std::size_t size_ = 0;
 };
 

@@ -60,7 +60,7 @@ std::string sheetNumber(double value)
 
 std::string SheetValue::text() const
 {
-    return isText_ ? std::string(shown_) : sheetNumber(number_);
+    return size_ == kNumber ? sheetNumber(number_) : std::string(shown_, size_);
 }
 
 namespace {
@@ -142,9 +142,9 @@ void SheetSteps::record(std::string_view symbol, std::string_view formula, std::
     recorder_->step(symbol, formula, substitutedFormula(pattern, symbolValues), value.text(), unit, note);
 }
 
-void SheetSteps::branch(std::string_view pattern, std::initializer_list<SheetValue> values) const
+void SheetSteps::recordBranch(std::string_view pattern, std::initializer_list<SheetValue> values) const
 {
-    if (!recorder_ || FaultTrap::dropsEffects())
+    if (FaultTrap::dropsEffects())
         return;
     std::string sentence;
     const SheetValue* next = values.begin();
@@ -159,9 +159,9 @@ void SheetSteps::branch(std::string_view pattern, std::initializer_list<SheetVal
     recorder_->branch(sentence);
 }
 
-void SheetSteps::input(std::string_view control, SheetValue value) const
+void SheetSteps::recordInput(std::string_view control, const SheetValue& value) const
 {
-    if (recorder_ && !FaultTrap::dropsEffects())
+    if (!FaultTrap::dropsEffects())
         recorder_->input(control, value.text());
 }
 

@@ -219,18 +219,23 @@ private:
 // shows it. It holds a view of the text, so it lives no longer than the call it is passed to.
 class SheetValue {
 public:
-    SheetValue(double number) : number_(number) {}                         // NOLINT: any number reads as one
-    SheetValue(Checked number) : number_(number.value()) {}                // NOLINT
-    SheetValue(const char* shown) : shown_(shown), isText_(true) {}        // NOLINT: a text as shown
-    SheetValue(std::string_view shown) : shown_(shown), isText_(true) {}   // NOLINT
-    SheetValue(const std::string& shown) : shown_(shown), isText_(true) {} // NOLINT
+    SheetValue(double number) : number_(number) {}                                    // NOLINT: any number reads as one
+    SheetValue(Checked number) : number_(number.value()) {}                           // NOLINT
+    SheetValue(const char* shown) : SheetValue(std::string_view(shown)) {}            // NOLINT: a text as shown
+    SheetValue(std::string_view shown) : shown_(shown.data()), size_(shown.size()) {} // NOLINT
+    SheetValue(const std::string& shown) : SheetValue(std::string_view(shown)) {}     // NOLINT
 
     std::string text() const;
 
 private:
-    double number_ = 0.0;
-    std::string_view shown_;
-    bool isText_ = false;
+    // Two words, a number or where the text lies: a step's list is built on every run, a sheet
+    // recorded or not, so it is kept small.
+    static constexpr std::size_t kNumber = static_cast<std::size_t>(-1);
+    union {
+        double number_;
+        const char* shown_;
+    };
+    std::size_t size_ = kNumber; // of the text; kNumber for a number
 };
 
 // A symbol of a step's formula and the value the step set in its place; `suffix` follows the
@@ -285,14 +290,22 @@ public:
             record(symbol, {}, pattern, symbolValues, value, unit, {});
     }
     // A branch's sentence with each "{}" replaced by the next value: "αs = {} < 0.399，按单筋截面设计".
-    void branch(std::string_view pattern, std::initializer_list<SheetValue> values = {}) const;
+    void branch(std::string_view pattern, std::initializer_list<SheetValue> values = {}) const
+    {
+        if (recorder_)
+            recordBranch(pattern, values);
+    }
     void message(std::string_view text) const
     {
         if (recorder_)
             recorder_->message(text);
     }
     // An input the calculation read other than through readInput.
-    void input(std::string_view control, SheetValue value) const;
+    void input(std::string_view control, SheetValue value) const
+    {
+        if (recorder_)
+            recordInput(control, value);
+    }
     // The section the sketch draws, then a dimension of it read later in the calculation.
     void sketch(const SheetSection& section) const
     {
@@ -318,6 +331,8 @@ private:
     void record(std::string_view symbol, std::string_view formula, std::string_view pattern,
                 std::span<const StepSlot> symbolValues, const SheetValue& value, std::string_view unit,
                 std::string_view note) const;
+    void recordBranch(std::string_view pattern, std::initializer_list<SheetValue> values) const;
+    void recordInput(std::string_view control, const SheetValue& value) const;
     void pick(std::initializer_list<SheetPick> picks, const Fields& fields) const;
 
     SheetRecorder* recorder_;

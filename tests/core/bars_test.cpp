@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -156,6 +158,97 @@ TEST(SlabChoices, SameAsTryingEverySpacing)
         EXPECT_EQ(chosen.diameter, expected.diameter);
         EXPECT_EQ(chosen.spacing, expected.spacing);
         EXPECT_EQ(chosen.area, expected.area);
+    }
+}
+
+// The chooser passes over bars whose least count is already too much; every bar tried and every
+// area rounded as std::round does, as the rule reads, gives the same choice.
+TEST(BeamChoices, SameAsTryingEveryBar)
+{
+    const auto everyBar = [](double required, double width, double cover, BarPosition position) {
+        BeamBars best;
+        best.fit = BarFit::CannotPlace;
+        const int mostLayers = position == kTop ? kBarRules.mostCompressionLayers : kBarRules.mostTensionLayers;
+        for (const BarSize& bar : kBarSeries) {
+            const int perLayer = barsPerLayer(bar.diameter, width, cover, position);
+            if (perLayer == 0)
+                continue;
+            const int count =
+                std::max(kBarRules.leastBeamBars, static_cast<int>(std::ceil(required / bar.area - 1e-9)));
+            if (count > perLayer * mostLayers)
+                continue;
+            int layers = 1;
+            if (count > perLayer) {
+                const int second = std::max(kBarRules.leastBeamBars, count - perLayer);
+                if (count - second < kBarRules.leastBeamBars)
+                    continue;
+                layers = 2;
+            }
+            const double area = std::round(count * bar.area * 10.0) / 10.0;
+            if (area < required - 1e-9)
+                continue;
+            if (best.fit != BarFit::Placed || area < best.area ||
+                (area == best.area && (count < best.count || (count == best.count && layers < best.layers)))) {
+                best.fit = BarFit::Placed;
+                best.count = count;
+                best.diameter = bar.diameter;
+                best.layers = layers;
+                best.area = area;
+            }
+        }
+        return best;
+    };
+    std::vector<double> required;
+    for (double as = 0.5; as < 30000.0; as = as * 1.031 + 0.37)
+        required.push_back(as);
+    for (const BarSize& bar : kBarSeries)
+        for (int count = 2; count <= 12; ++count) {
+            const double area = std::round(count * bar.area * 10.0) / 10.0;
+            for (const double near : {area - 0.1, area - 0.05, area, area + 0.05, area + 0.1})
+                required.push_back(near);
+        }
+    for (const double width : {120.0, 200.0, 250.0, 300.0, 400.0})
+        for (const BarPosition position : {kBottom, kTop})
+            for (const double as : required) {
+                SCOPED_TRACE(testing::Message() << as << " mm² across " << width << " mm");
+                const BeamBars chosen = chooseBeamBars(as, width, 35.0, position);
+                const BeamBars expected = everyBar(as, width, 35.0, position);
+                ASSERT_EQ(chosen.fit, expected.fit);
+                EXPECT_EQ(chosen.count, expected.count);
+                EXPECT_EQ(chosen.diameter, expected.diameter);
+                EXPECT_EQ(chosen.layers, expected.layers);
+                EXPECT_EQ(chosen.area, expected.area);
+            }
+}
+
+// The area cells are written as printf's "%.1f" writes them: the areas the choosers give, the
+// halves between tenths, and values no chooser gives.
+TEST(BarAreaText, AsPrintfWritesOneDecimal)
+{
+    std::vector<double> areas{0.0,
+                              -0.0,
+                              0.05,
+                              0.25,
+                              0.35,
+                              2.5,
+                              1e15,
+                              1e20,
+                              -3.25,
+                              99999.95,
+                              123456789.05,
+                              std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity()};
+    for (const BarSize& bar : kBarSeries)
+        for (int count = 1; count <= 40; ++count)
+            areas.push_back(std::round(count * bar.area * 10.0) / 10.0);
+    for (double area = 0.01; area < 1e9; area = area * 1.37 + 0.013) {
+        areas.push_back(area);
+        areas.push_back(std::round(area * 10.0) / 10.0);
+    }
+    for (const double area : areas) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.1f", area);
+        EXPECT_EQ(barAreaText(area), expected) << area;
     }
 }
 
