@@ -28,7 +28,7 @@ for target in "${targets[@]}"; do
     done
     # A window's event script of 256 bytes holds a dozen events; longer ones only run slower.
     case $target in
-        fuzz_ban | fuzz_lian | fuzz_tt | fuzz_xzm) maxlen=256 ;;
+        fuzz_slab | fuzz_beam | fuzz_tbeam | fuzz_shear) maxlen=256 ;;
         *) maxlen=4096 ;;
     esac
     logfile="$dir/long/$target.log"
