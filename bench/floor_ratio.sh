@@ -23,30 +23,17 @@ bin=$build/bin
 read -r -a batch_args <<<"${BATCH_ARGS:-}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source bench/measure.sh
 
 # Best CPU seconds (user + system) of REPEAT runs of a command writing to /dev/null.
-cpu_seconds() {
+best_cpu_seconds() {
     local best=""
     for ((i = 0; i < repeat; i++)); do
-        /usr/bin/time -f "%U %S" -o "$work/time" "$@" >/dev/null
         local t
-        t=$(awk '{printf "%.3f", $1 + $2}' "$work/time")
+        t=$(cpu_seconds "$@")
         if [[ -z $best ]] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a < b)}'; then best=$t; fi
     done
     echo "$best"
-}
-
-# Instructions per row: callgrind's count on 2N rows less that on N rows, over N.
-instructions_per_row() {
-    local table=$1
-    shift
-    local small=$work/small.csv big=$work/big.csv n=20000
-    head -n $((n + 1)) "$table" >"$small"
-    head -n $((2 * n + 1)) "$table" >"$big"
-    local a b
-    a=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" "$small" 2>&1 >/dev/null | awk '/Collected/{print $NF}')
-    b=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" "$big" 2>&1 >/dev/null | awk '/Collected/{print $NF}')
-    echo $(((b - a) / n))
 }
 
 printf "%s rows per table, best of %s; load average before: %s\n" "$rows" "$repeat" "$(cut -d' ' -f1-3 /proc/loadavg)"
@@ -86,13 +73,13 @@ PY
             fi
             mark=" *"
         fi
-        batch=$(cpu_seconds "$bin/zentorra-batch" "${batch_args[@]}" "$calc" "$table")
-        floor=$(cpu_seconds "$bin/batch_floor" "$calc" "$table")
+        batch=$(best_cpu_seconds "$bin/zentorra-batch" "${batch_args[@]}" "$calc" "$table")
+        floor=$(best_cpu_seconds "$bin/batch_floor" "$calc" "$table")
         awk -v c="$calc" -v k="$kind" -v b="$batch" -v f="$floor" -v n="$rows" \
             'BEGIN{printf "%-11s %-7s %12.0f %12.0f %7.2f", c, k, b*1e9/n, f*1e9/n, (f > 0 ? b/f : 0)}'
         if $instructions; then
-            bi=$(instructions_per_row "$table" "$bin/zentorra-batch" "${batch_args[@]}" "$calc")
-            fi=$(instructions_per_row "$table" "$bin/batch_floor" "$calc")
+            bi=$(instructions_per_row 20000 "$table" "$bin/zentorra-batch" "${batch_args[@]}" "$calc")
+            fi=$(instructions_per_row 20000 "$table" "$bin/batch_floor" "$calc")
             awk -v b="$bi" -v f="$fi" 'BEGIN{printf " %12d %12d %7.2f", b, f, b/f}'
         fi
         printf "%s\n" "$mark"

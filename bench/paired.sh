@@ -21,25 +21,10 @@ pairs=${4:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cpu_seconds() {
-    /usr/bin/time -f "%U %S" -o "$work/time" "$@" >/dev/null
-    awk '{printf "%.3f", $1 + $2}' "$work/time"
-}
+source "$(dirname "$0")/measure.sh"
 
 median() {
     sort -g | awk '{v[NR] = $1} END {print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)}'
-}
-
-instructions_per_row() {
-    local table=$1
-    shift
-    local small=$work/small.csv big=$work/big.csv n=10000
-    head -n $((n + 1)) "$table" >"$small"
-    head -n $((2 * n + 1)) "$table" >"$big"
-    local x y
-    x=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" "$small" 2>&1 >/dev/null | awk '/Collected/{print $NF}')
-    y=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" "$big" 2>&1 >/dev/null | awk '/Collected/{print $NF}')
-    echo $(((y - x) / n))
 }
 
 printf "%s rows per table, %s pairs; load average before: %s\n" "$rows" "$pairs" "$(cut -d' ' -f1-3 /proc/loadavg)"
@@ -74,8 +59,8 @@ for calc in slab beam beam-given flange tbeam shear; do
         awk -v c="$calc" -v k="$kind" -v x="$ma" -v y="$mb" -v r="$mr" -v lo="$lo" -v hi="$hi" -v n="$rows" \
             'BEGIN{printf "%-11s %-9s %10.0f %10.0f %8.3f %8.3f %8.3f", c, k, x*1e9/n, y*1e9/n, r, lo, hi}'
         if $instructions; then
-            ia=$(instructions_per_row "$table" "$a/zentorra-batch" -j 1 "$calc")
-            ib=$(instructions_per_row "$table" "$b/zentorra-batch" -j 1 "$calc")
+            ia=$(instructions_per_row 10000 "$table" "$a/zentorra-batch" -j 1 "$calc")
+            ib=$(instructions_per_row 10000 "$table" "$b/zentorra-batch" -j 1 "$calc")
             awk -v x="$ia" -v y="$ib" 'BEGIN{printf " %10d %10d %7.3f", x, y, y/x}'
         fi
         printf "\n"
