@@ -73,6 +73,17 @@ template <typename Use> decltype(auto) withText(const Fields& fields, std::strin
     return use(std::string_view(made));
 }
 
+// The control's text lent where the fields hold it, otherwise made into `made`; valid while both
+// the control's text and `made` are.
+inline std::string_view textView(const Fields& fields, std::string_view control, std::string& made)
+{
+    std::string_view text;
+    if (fields.viewText(control, text))
+        return text;
+    made = fields.text(control);
+    return made;
+}
+
 // The control's text into `into`, whose buffer is reused.
 inline void copyText(const Fields& fields, std::string_view control, std::string& into)
 {

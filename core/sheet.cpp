@@ -165,6 +165,15 @@ void SheetSteps::recordInput(std::string_view control, const SheetValue& value) 
         recorder_->input(control, value.text());
 }
 
+void SheetSteps::recordSection(const SectionOutline& outline) const
+{
+    recorder_->section({.shape = outline.shape,
+                        .width = outline.width,
+                        .height = outline.height,
+                        .bottomCover = outline.bottomCover,
+                        .widthLabel = std::string(outline.widthLabel)});
+}
+
 void SheetSteps::pick(std::initializer_list<SheetPick> picks, const Fields& fields) const
 {
     for (const SheetPick& pick : picks)

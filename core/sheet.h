@@ -241,9 +241,11 @@ private:
 // A symbol of a step's formula and the value the step set in its place; `suffix` follows the
 // value, as the degree sign follows an angle: {"α", angle, "°"} writes "sin α" as "sin 30°".
 struct StepSlot {
-    std::string_view symbol;
+    // Literals, one word each: a step's list is built on every run, and their lengths are needed
+    // only when a sheet records it.
+    const char* symbol;
     SheetValue value;
-    std::string_view suffix = {};
+    const char* suffix = "";
 };
 
 // A formula pattern with its symbols' values set in: every symbol that names a slot becomes its
@@ -265,6 +267,16 @@ struct SheetPick {
     std::string_view symbol; // "fc"
     double value;
     std::string_view unit;
+};
+
+// A SheetSection as a calculation sketches it, without the string a run that records no sheet
+// would build for nothing.
+struct SectionOutline {
+    SectionShape shape = SectionShape::Rectangle;
+    double width = 0.0;          // mm
+    double height = 0.0;         // mm
+    double bottomCover = 0.0;    // mm
+    std::string_view widthLabel; // as SheetSection::widthLabel
 };
 
 // What a calculation writes its sheet through. Every call does nothing when its fields record no
@@ -307,10 +319,10 @@ public:
             recordInput(control, value);
     }
     // The section the sketch draws, then a dimension of it read later in the calculation.
-    void sketch(const SheetSection& section) const
+    void sketch(const SectionOutline& outline) const
     {
         if (recorder_)
-            recorder_->section(section);
+            recordSection(outline);
     }
     void sketch(double SheetSection::*dimension, double mm) const
     {
@@ -333,6 +345,7 @@ private:
                 std::string_view note) const;
     void recordBranch(std::string_view pattern, std::initializer_list<SheetValue> values) const;
     void recordInput(std::string_view control, const SheetValue& value) const;
+    void recordSection(const SectionOutline& outline) const;
     void pick(std::initializer_list<SheetPick> picks, const Fields& fields) const;
 
     SheetRecorder* recorder_;
