@@ -440,7 +440,7 @@ void recordBars(Sheet& sheet, const MemberBars& bars)
 void reportChecks(Fields& fields, std::span<const checks::Outcome> outcomes)
 {
     fields.checked(outcomes);
-    if (SheetRecorder* sheet = fields.sheetRecorder())
+    if (SheetRecorder* sheet = fields.recorder())
         sheet->recordChecks(outcomes);
 }
 

@@ -284,7 +284,7 @@ struct SectionOutline {
 // step once, beside the arithmetic, with no test of its own.
 class SheetSteps {
 public:
-    explicit SheetSteps(const Fields& fields) : recorder_(fields.sheetRecorder()) {}
+    explicit SheetSteps(const Fields& fields) : recorder_(fields.recorder()) {}
 
     // symbol = formula = the formula with its symbols' values set in = value unit（note）.
     void step(std::string_view symbol, std::string_view formula, std::initializer_list<StepSlot> symbolValues,
@@ -362,7 +362,7 @@ SheetSteps carrySheet(const Fields& fields, std::initializer_list<SheetPick> pic
 template <typename Read> Checked readInput(const Fields& fields, Read read, std::string_view control)
 {
     const Checked value = read(fields, control);
-    if (SheetRecorder* sheet = fields.sheetRecorder())
+    if (SheetRecorder* sheet = fields.recorder())
         sheet->input(control, value.value());
     return value;
 }
@@ -380,7 +380,7 @@ double shownForChecks(const Fields& fields, std::string_view control);
 inline void showResult(Fields& fields, std::string_view control, std::string_view text)
 {
     fields.setText(control, text);
-    if (SheetRecorder* sheet = fields.sheetRecorder())
+    if (SheetRecorder* sheet = fields.recorder())
         sheet->result(control, text);
 }
 
