@@ -180,25 +180,17 @@ void SheetSteps::pick(std::initializer_list<SheetPick> picks, const Fields& fiel
         recorder_->picked(pick.list, fields.text(pick.list), pick.symbol, pick.value, pick.unit);
 }
 
-SheetSteps beginSheet(const Fields& fields, std::string_view title, std::string_view calculation,
-                      std::initializer_list<SheetPick> picks)
+void SheetSteps::begin(std::string_view title, std::string_view calculation, std::initializer_list<SheetPick> picks,
+                       const Fields& fields) const
 {
-    const SheetSteps sheet(fields);
-    if (sheet) {
-        sheet.recorder_->begin(title, calculation);
-        sheet.pick(picks, fields);
-    }
-    return sheet;
+    recorder_->begin(title, calculation);
+    pick(picks, fields);
 }
 
-SheetSteps carrySheet(const Fields& fields, std::initializer_list<SheetPick> picks)
+void SheetSteps::beginCarried(std::initializer_list<SheetPick> picks, const Fields& fields) const
 {
-    const SheetSteps sheet(fields);
-    if (sheet) {
-        sheet.recorder_->beginCarried();
-        sheet.pick(picks, fields);
-    }
-    return sheet;
+    recorder_->beginCarried();
+    pick(picks, fields);
 }
 
 std::string stepText(const SheetStep& step)

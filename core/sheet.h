@@ -347,15 +347,31 @@ private:
     void recordInput(std::string_view control, const SheetValue& value) const;
     void recordSection(const SectionOutline& outline) const;
     void pick(std::initializer_list<SheetPick> picks, const Fields& fields) const;
+    void begin(std::string_view title, std::string_view calculation, std::initializer_list<SheetPick> picks,
+               const Fields& fields) const;
+    void beginCarried(std::initializer_list<SheetPick> picks, const Fields& fields) const;
 
     SheetRecorder* recorder_;
 };
 
 // Begins the sheet of a calculation's run, titled, with the strengths and areas its lists picked.
-SheetSteps beginSheet(const Fields& fields, std::string_view title, std::string_view calculation,
-                      std::initializer_list<SheetPick> picks = {});
+// Inline, so that a run recording no sheet makes no call.
+inline SheetSteps beginSheet(const Fields& fields, std::string_view title, std::string_view calculation,
+                             std::initializer_list<SheetPick> picks = {})
+{
+    const SheetSteps sheet(fields);
+    if (sheet)
+        sheet.begin(title, calculation, picks, fields);
+    return sheet;
+}
 // Opens the steps a list pick computes for the next run, with the picks they use (SheetRecorder::beginCarried).
-SheetSteps carrySheet(const Fields& fields, std::initializer_list<SheetPick> picks);
+inline SheetSteps carrySheet(const Fields& fields, std::initializer_list<SheetPick> picks)
+{
+    const SheetSteps sheet(fields);
+    if (sheet)
+        sheet.beginCarried(picks, fields);
+    return sheet;
+}
 
 // Reads a control with `read` (strictValue, leadingValue, ...) and, when a sheet is being
 // recorded, records the value used as an input; a control read again is recorded once.
