@@ -59,16 +59,20 @@ inline constexpr auto kHandlers = std::to_array<wiring::Handler<State>>({
 // Tension steel at the bottom (cover asss), compression steel at the top (cover ass).
 inline MemberBars beamBars(const State&, const Fields& f)
 {
-    return chooseForBeam(f.text("asg"), f.text("ag"), f.text("b"), f.text("asss"), f.text("ass"));
+    std::string made[5];
+    return chooseForBeam(textView(f, "asg", made[0]), textView(f, "ag", made[1]), textView(f, "b", made[2]),
+                         textView(f, "asss", made[3]), textView(f, "ass", made[4]));
 }
 
 // Load case one writes A′s only for a doubly reinforced design: after a singly reinforced one, ag
 // still shows an earlier run's area, which no bars are placed for.
 inline MemberBars caseOneBars(const State& state, const Fields& f)
 {
-    if (f.text("Label11") == kDoublyReinforcedCaption)
+    std::string made[4];
+    if (textView(f, "Label11", made[0]) == kDoublyReinforcedCaption)
         return beamBars(state, f);
-    return chooseForBeam(f.text("asg"), {}, f.text("b"), f.text("asss"), f.text("ass"));
+    return chooseForBeam(textView(f, "asg", made[0]), {}, textView(f, "b", made[1]), textView(f, "asss", made[2]),
+                         textView(f, "ass", made[3]));
 }
 
 inline constexpr auto kBars = std::to_array<wiring::BarsRule<State>>({

@@ -44,9 +44,24 @@ public:
 
     // Where the running calculation writes its sheet, or nullptr when nobody asked for one.
     virtual SheetRecorder* sheetRecorder() const { return nullptr; }
+    // The same, read inline where the fields keep it: a calculation asks on every step and input.
+    SheetRecorder* recorder() const { return keepsRecorder_ ? keptRecorder_ : sheetRecorder(); }
 
     // The outcomes of the running calculation's design checks, once it has judged them all.
     virtual void checked(std::span<const checks::Outcome> /*outcomes*/) {}
+
+protected:
+    // Fields built with KeptRecorder set their recorder with keepRecorder and return keptRecorder()
+    // from sheetRecorder().
+    struct KeptRecorder {};
+    Fields() = default;
+    explicit Fields(KeptRecorder) : keepsRecorder_(true) {}
+    void keepRecorder(SheetRecorder* recorder) { keptRecorder_ = recorder; }
+    SheetRecorder* keptRecorder() const { return keptRecorder_; }
+
+private:
+    SheetRecorder* keptRecorder_ = nullptr;
+    bool keepsRecorder_ = false;
 };
 
 // Conversions of a control's current text. A fault they raise names the control, so that the
@@ -71,6 +86,17 @@ template <typename Use> decltype(auto) withText(const Fields& fields, std::strin
         return use(text);
     const std::string made = fields.text(control);
     return use(std::string_view(made));
+}
+
+// The control's text lent where the fields hold it, otherwise made into `made`; valid while both
+// the control's text and `made` are.
+inline std::string_view textView(const Fields& fields, std::string_view control, std::string& made)
+{
+    std::string_view text;
+    if (fields.viewText(control, text))
+        return text;
+    made = fields.text(control);
+    return made;
 }
 
 // The control's text into `into`, whose buffer is reused.

@@ -34,13 +34,13 @@ std::uint64_t contentHash(std::string_view name)
 
 } // namespace
 
-MemoryFields::MemoryFields(std::map<std::string, std::string, std::less<>> texts)
+MemoryFields::MemoryFields(std::map<std::string, std::string, std::less<>> texts) : Fields(KeptRecorder{})
 {
     for (auto& [name, text] : texts)
         strays_.emplace(name, Stray{std::move(text)});
 }
 
-MemoryFields::MemoryFields(std::span<const ui::Control> controls)
+MemoryFields::MemoryFields(std::span<const ui::Control> controls) : Fields(KeptRecorder{})
 {
     for (const ui::Control& c : controls) {
         if (c.kind == ui::Kind::Line || c.kind == ui::Kind::Picture)

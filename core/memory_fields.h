@@ -31,7 +31,7 @@ namespace zentorra {
 // few instructions, and the strings of one row keep their buffers for the next.
 class MemoryFields : public Fields {
 public:
-    MemoryFields() = default;
+    MemoryFields() : Fields(KeptRecorder{}) {}
     explicit MemoryFields(std::map<std::string, std::string, std::less<>> texts);
     explicit MemoryFields(std::span<const ui::Control> controls); // a window's controls table
 
@@ -72,7 +72,8 @@ public:
         if (!FaultTrap::dropsEffects())
             addLine(messages_, text);
     }
-    SheetRecorder* sheetRecorder() const override { return recorder_; }
+    // Final: a recorder is set with setSheetRecorder, where recorder() reads it inline.
+    SheetRecorder* sheetRecorder() const final { return keptRecorder(); }
     void checked(std::span<const checks::Outcome> outcomes) override
     {
         if (!FaultTrap::dropsEffects())
@@ -80,7 +81,7 @@ public:
     }
 
     // Where the calculations run on this window record their sheets; nullptr (the default): nowhere.
-    void setSheetRecorder(SheetRecorder* recorder) { recorder_ = recorder; }
+    void setSheetRecorder(SheetRecorder* recorder) { keepRecorder(recorder); }
 
     const std::vector<std::string>& printed() const { return printed_; }
     const std::vector<std::string>& messages() const { return messages_; }
@@ -215,7 +216,6 @@ private:
     std::vector<std::string> messages_;
     std::vector<std::string> spareLines_; // buffers of lines cleared, for the next ones
     std::vector<checks::Outcome> checks_;
-    SheetRecorder* recorder_ = nullptr;
 };
 
 } // namespace zentorra

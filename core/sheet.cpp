@@ -165,31 +165,32 @@ void SheetSteps::recordInput(std::string_view control, const SheetValue& value) 
         recorder_->input(control, value.text());
 }
 
+void SheetSteps::recordSection(const SectionOutline& outline) const
+{
+    recorder_->section({.shape = outline.shape,
+                        .width = outline.width,
+                        .height = outline.height,
+                        .bottomCover = outline.bottomCover,
+                        .widthLabel = std::string(outline.widthLabel)});
+}
+
 void SheetSteps::pick(std::initializer_list<SheetPick> picks, const Fields& fields) const
 {
     for (const SheetPick& pick : picks)
         recorder_->picked(pick.list, fields.text(pick.list), pick.symbol, pick.value, pick.unit);
 }
 
-SheetSteps beginSheet(const Fields& fields, std::string_view title, std::string_view calculation,
-                      std::initializer_list<SheetPick> picks)
+void SheetSteps::begin(std::string_view title, std::string_view calculation, std::initializer_list<SheetPick> picks,
+                       const Fields& fields) const
 {
-    const SheetSteps sheet(fields);
-    if (sheet) {
-        sheet.recorder_->begin(title, calculation);
-        sheet.pick(picks, fields);
-    }
-    return sheet;
+    recorder_->begin(title, calculation);
+    pick(picks, fields);
 }
 
-SheetSteps carrySheet(const Fields& fields, std::initializer_list<SheetPick> picks)
+void SheetSteps::beginCarried(std::initializer_list<SheetPick> picks, const Fields& fields) const
 {
-    const SheetSteps sheet(fields);
-    if (sheet) {
-        sheet.recorder_->beginCarried();
-        sheet.pick(picks, fields);
-    }
-    return sheet;
+    recorder_->beginCarried();
+    pick(picks, fields);
 }
 
 std::string stepText(const SheetStep& step)
@@ -431,7 +432,7 @@ void recordBars(Sheet& sheet, const MemberBars& bars)
 void reportChecks(Fields& fields, std::span<const checks::Outcome> outcomes)
 {
     fields.checked(outcomes);
-    if (SheetRecorder* sheet = fields.sheetRecorder())
+    if (SheetRecorder* sheet = fields.recorder())
         sheet->recordChecks(outcomes);
 }
 

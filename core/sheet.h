@@ -241,9 +241,11 @@ private:
 // A symbol of a step's formula and the value the step set in its place; `suffix` follows the
 // value, as the degree sign follows an angle: {"α", angle, "°"} writes "sin α" as "sin 30°".
 struct StepSlot {
-    std::string_view symbol;
+    // Literals, one word each: a step's list is built on every run, and their lengths are needed
+    // only when a sheet records it.
+    const char* symbol;
     SheetValue value;
-    std::string_view suffix = {};
+    const char* suffix = "";
 };
 
 // A formula pattern with its symbols' values set in: every symbol that names a slot becomes its
@@ -267,12 +269,22 @@ struct SheetPick {
     std::string_view unit;
 };
 
+// A SheetSection as a calculation sketches it, without the string a run that records no sheet
+// would build for nothing.
+struct SectionOutline {
+    SectionShape shape = SectionShape::Rectangle;
+    double width = 0.0;          // mm
+    double height = 0.0;         // mm
+    double bottomCover = 0.0;    // mm
+    std::string_view widthLabel; // as SheetSection::widthLabel
+};
+
 // What a calculation writes its sheet through. Every call does nothing when its fields record no
 // sheet, and a step's numbers are written out only when they do, so a calculation records each
 // step once, beside the arithmetic, with no test of its own.
 class SheetSteps {
 public:
-    explicit SheetSteps(const Fields& fields) : recorder_(fields.sheetRecorder()) {}
+    explicit SheetSteps(const Fields& fields) : recorder_(fields.recorder()) {}
 
     // symbol = formula = the formula with its symbols' values set in = value unit（note）.
     void step(std::string_view symbol, std::string_view formula, std::initializer_list<StepSlot> symbolValues,
@@ -307,10 +319,10 @@ public:
             recordInput(control, value);
     }
     // The section the sketch draws, then a dimension of it read later in the calculation.
-    void sketch(const SheetSection& section) const
+    void sketch(const SectionOutline& outline) const
     {
         if (recorder_)
-            recorder_->section(section);
+            recordSection(outline);
     }
     void sketch(double SheetSection::*dimension, double mm) const
     {
@@ -333,23 +345,40 @@ private:
                 std::string_view note) const;
     void recordBranch(std::string_view pattern, std::initializer_list<SheetValue> values) const;
     void recordInput(std::string_view control, const SheetValue& value) const;
+    void recordSection(const SectionOutline& outline) const;
     void pick(std::initializer_list<SheetPick> picks, const Fields& fields) const;
+    void begin(std::string_view title, std::string_view calculation, std::initializer_list<SheetPick> picks,
+               const Fields& fields) const;
+    void beginCarried(std::initializer_list<SheetPick> picks, const Fields& fields) const;
 
     SheetRecorder* recorder_;
 };
 
 // Begins the sheet of a calculation's run, titled, with the strengths and areas its lists picked.
-SheetSteps beginSheet(const Fields& fields, std::string_view title, std::string_view calculation,
-                      std::initializer_list<SheetPick> picks = {});
+// Inline, so that a run recording no sheet makes no call.
+inline SheetSteps beginSheet(const Fields& fields, std::string_view title, std::string_view calculation,
+                             std::initializer_list<SheetPick> picks = {})
+{
+    const SheetSteps sheet(fields);
+    if (sheet)
+        sheet.begin(title, calculation, picks, fields);
+    return sheet;
+}
 // Opens the steps a list pick computes for the next run, with the picks they use (SheetRecorder::beginCarried).
-SheetSteps carrySheet(const Fields& fields, std::initializer_list<SheetPick> picks);
+inline SheetSteps carrySheet(const Fields& fields, std::initializer_list<SheetPick> picks)
+{
+    const SheetSteps sheet(fields);
+    if (sheet)
+        sheet.beginCarried(picks, fields);
+    return sheet;
+}
 
 // Reads a control with `read` (strictValue, leadingValue, ...) and, when a sheet is being
 // recorded, records the value used as an input; a control read again is recorded once.
 template <typename Read> Checked readInput(const Fields& fields, Read read, std::string_view control)
 {
     const Checked value = read(fields, control);
-    if (SheetRecorder* sheet = fields.sheetRecorder())
+    if (SheetRecorder* sheet = fields.recorder())
         sheet->input(control, value.value());
     return value;
 }
@@ -367,7 +396,7 @@ double shownForChecks(const Fields& fields, std::string_view control);
 inline void showResult(Fields& fields, std::string_view control, std::string_view text)
 {
     fields.setText(control, text);
-    if (SheetRecorder* sheet = fields.sheetRecorder())
+    if (SheetRecorder* sheet = fields.recorder())
         sheet->result(control, text);
 }
 

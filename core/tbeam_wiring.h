@@ -75,7 +75,11 @@ inline constexpr auto kHandlers = std::to_array<wiring::Handler<State>>({
 // The flange steel Asf is part of As: a T-beam has tension steel only, in the web.
 inline constexpr auto kBars = std::to_array<wiring::BarsRule<State>>({
     {"Command2", BarColumns::Beam,
-     [](const State&, const Fields& f) { return chooseForBeam(f.text("asg"), {}, f.text("b"), f.text("asss"), {}); }},
+     [](const State&, const Fields& f) {
+         std::string made[3];
+         return chooseForBeam(textView(f, "asg", made[0]), {}, textView(f, "b", made[1]), textView(f, "asss", made[2]),
+                              {});
+     }},
 });
 
 inline constexpr wiring::Wiring<State> kWiring{

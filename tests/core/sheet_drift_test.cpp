@@ -175,8 +175,11 @@ private:
 // A window in memory that records its sheet.
 class RecordingFields : public MemoryFields {
 public:
-    using MemoryFields::MemoryFields;
-    SheetRecorder* sheetRecorder() const override { return &recorder; }
+    template <typename... Args> explicit RecordingFields(Args&&... args) : MemoryFields(std::forward<Args>(args)...)
+    {
+        setSheetRecorder(&recorder);
+    }
+    RecordingFields(const RecordingFields&) = delete;
     mutable SheetRecorder recorder;
 };
 

@@ -25,8 +25,8 @@ using Texts = std::map<std::string, std::string, std::less<>>;
 // A window in memory that asks for a sheet.
 class RecordingFields : public MemoryFields {
 public:
-    explicit RecordingFields(Texts texts) : MemoryFields(std::move(texts)) {}
-    SheetRecorder* sheetRecorder() const override { return &recorder; }
+    explicit RecordingFields(Texts texts) : MemoryFields(std::move(texts)) { setSheetRecorder(&recorder); }
+    RecordingFields(const RecordingFields&) = delete;
     const Sheet& sheet() const { return recorder.sheet(); }
 
     mutable SheetRecorder recorder;
