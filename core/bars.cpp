@@ -37,6 +37,9 @@ const ClearDistance& clearFor(BarPosition position, const BarRules& rules)
 // A requirement read from a window's text: nothing unless it is a finite number.
 std::optional<double> numberIn(std::string_view text)
 {
+    // A window without the field (the T-beam's A′s) lends an empty text: no need to read it.
+    if (text.empty())
+        return std::nullopt;
     double value = 0.0;
     if (tryStrictReal(text, value) || !std::isfinite(value))
         return std::nullopt;

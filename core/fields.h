@@ -25,6 +25,9 @@ public:
     // Text of a text box, caption of a label, or the edit text of a list.
     virtual std::string text(std::string_view control) const = 0;
     virtual void setText(std::string_view control, std::string_view text) = 0;
+    // The same for a text made for this control alone (a result just written out): fields that
+    // keep their own copy take it over instead.
+    virtual void takeText(std::string_view control, std::string&& text) { setText(control, text); }
 
     // The same text without a copy, where the fields hold it as it is: the view is valid until
     // that control's text next changes. False where the text must be made (a toolkit's window

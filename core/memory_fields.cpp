@@ -79,10 +79,11 @@ void MemoryFields::open()
 }
 
 // Literals of one file lie a few bytes apart: a multiplicative hash spreads them.
+// The first entry of the address's set of two.
 inline std::size_t MemoryFields::rememberedIndex(const char* data)
 {
     const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data));
-    return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> (64 - kRememberedBits));
+    return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> (64 - kRememberedBits)) & ~std::size_t{1};
 }
 
 // Inline in this file: every read and write by name of a calculation starts with it. It calls
@@ -90,12 +91,15 @@ inline std::size_t MemoryFields::rememberedIndex(const char* data)
 // functions it ends by calling.
 inline const MemoryFields::Slot* MemoryFields::remembered(std::string_view control) const
 {
-    const Remembered& entry = remembered_[rememberedIndex(control.data())];
-    if (entry.data != control.data() || entry.size != control.size())
-        return nullptr;
+    const Remembered* entry = &remembered_[rememberedIndex(control.data())];
+    if (entry->data != control.data() || entry->size != control.size()) {
+        ++entry;
+        if (entry->data != control.data() || entry->size != control.size())
+            return nullptr;
+    }
     // The text at an address may change (a string reused for another name), so the bytes are
     // checked, unless the name is the very text of the table, which never changes.
-    const Slot& slot = slots_[static_cast<std::size_t>(entry.place)];
+    const Slot& slot = slots_[static_cast<std::size_t>(entry->place)];
     if (slot.name.data() == control.data() || sameBytes(slot.name.data(), control.data(), control.size()))
         return &slot;
     return nullptr;
@@ -111,8 +115,10 @@ ZENTORRA_OUT_OF_LINE int MemoryFields::findByContent(std::string_view control) c
         if (place < 0)
             return -1;
         if (slots_[static_cast<std::size_t>(place)].name == control) {
-            remembered_[rememberedIndex(control.data())] =
-                Remembered{control.data(), static_cast<std::uint32_t>(control.size()), place};
+            // The newest first; the one it moves aside stays found.
+            Remembered* set = &remembered_[rememberedIndex(control.data())];
+            set[1] = set[0];
+            set[0] = Remembered{control.data(), static_cast<std::uint32_t>(control.size()), place};
             return place;
         }
     }
@@ -237,6 +243,15 @@ void MemoryFields::setText(std::string_view control, std::string_view text)
     if (const Slot* slot = remembered(control))
         return setTextAt(static_cast<int>(slot - slots_.data()), text);
     setTextByContent(control, text);
+}
+
+void MemoryFields::takeText(std::string_view control, std::string&& text)
+{
+    const Slot* slot = remembered(control);
+    if (!slot)
+        return setTextByContent(control, text);
+    if (Slot* written = slotToWrite(static_cast<int>(slot - slots_.data())))
+        written->text.take(std::move(text));
 }
 
 ZENTORRA_OUT_OF_LINE void MemoryFields::setTextByContent(std::string_view control, std::string_view text)

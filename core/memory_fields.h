@@ -55,6 +55,7 @@ public:
     std::string text(std::string_view control) const override;
     bool viewText(std::string_view control, std::string_view& text) const override;
     void setText(std::string_view control, std::string_view text) override;
+    void takeText(std::string_view control, std::string&& text) override;
     bool isSelected(std::string_view option) const override;
     void setSelected(std::string_view option, bool selected) override;
     void printLine(std::string_view line) override
@@ -118,6 +119,11 @@ private:
         void copy(std::string_view text)
         {
             owned_.assign(text);
+            view_ = owned_;
+        }
+        void take(std::string&& text)
+        {
+            owned_ = std::move(text);
             view_ = owned_;
         }
 
@@ -196,8 +202,9 @@ private:
         std::uint32_t size = ~std::uint32_t{0}; // with no data: an unused entry never matches
         int place = -1;
     };
-    // A window's handlers use a few dozen literals: with this many entries two that are used on
-    // every row seldom share one, which would cost both a search on every row.
+    // A window's handlers use a few dozen literals. Entries go in sets of two: among a few dozen
+    // addresses two of one set are likely in a table of this size (and would cost both a search on
+    // every row, by where the linker happened to put them), three are not.
     static constexpr int kRememberedBits = 10;
     mutable std::array<Remembered, std::size_t{1} << kRememberedBits> remembered_{};
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -364,6 +365,31 @@ ZENTORRA_OUT_OF_LINE std::string roundedText(double value, int significant, std:
     return result;
 }
 
+// "00" to "99" in turn: digits are written two for each division by 100, the usual trick of fast
+// integer printers, which halves the divisions of a fifteen-digit result.
+constexpr char kDigitPairs[] = "0001020304050607080910111213141516171819"
+                               "2021222324252627282930313233343536373839"
+                               "4041424344454647484950515253545556575859"
+                               "6061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// Writes the lowest `count` decimal digits of `digits` just before `end` (zeros where it runs
+// out), takes them off `digits`, and returns where they begin.
+char* putLowDigits(char* end, std::uint64_t& digits, int count)
+{
+    for (; count >= 2; count -= 2) {
+        const auto pair = static_cast<std::size_t>(digits % 100);
+        digits /= 100;
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * pair, 2);
+    }
+    if (count == 1) {
+        *--end = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    return end;
+}
+
 // The text of a value in the house format. `positiveMark` is written before zero and positive
 // values ('\0' for nothing). Only the string returned is allocated, and not even that when it
 // fits the string's own buffer.
@@ -387,12 +413,8 @@ std::string numberText(double value, int significant, std::string_view separator
     // digits and a sign, or a sign, "0", the separator and 18 decimals.
     if (separator.size() <= 12 && roundedFixedDigits(magnitude, significant, fixedDigits, decimals)) {
         char* const end = text + sizeof text;
-        char* q = end;
         // The decimals, zeros before the digits where they are fewer: the digits run out as 0.
-        for (int i = 0; i < decimals; ++i) {
-            *--q = static_cast<char>('0' + fixedDigits % 10);
-            fixedDigits /= 10;
-        }
+        char* q = putLowDigits(end, fixedDigits, decimals);
         if (decimals > 0) {
             if (separator.size() == 1) {
                 *--q = separator.front();
@@ -402,10 +424,9 @@ std::string numberText(double value, int significant, std::string_view separator
             }
         }
         // The whole part, "0" when there is none.
-        do {
-            *--q = static_cast<char>('0' + fixedDigits % 10);
-            fixedDigits /= 10;
-        } while (fixedDigits != 0);
+        while (fixedDigits >= 100)
+            q = putLowDigits(q, fixedDigits, 2);
+        q = putLowDigits(q, fixedDigits, fixedDigits >= 10 ? 2 : 1);
         if (value < 0)
             *--q = '-';
         else if (positiveMark)

@@ -399,5 +399,16 @@ inline void showResult(Fields& fields, std::string_view control, std::string_vie
     if (SheetRecorder* sheet = fields.recorder())
         sheet->result(control, text);
 }
+inline void showResult(Fields& fields, std::string_view control, const char* text)
+{
+    showResult(fields, control, std::string_view(text));
+}
+// The same for a text made for it (RealText(x)), which the control takes over.
+inline void showResult(Fields& fields, std::string_view control, std::string&& text)
+{
+    if (SheetRecorder* sheet = fields.recorder())
+        sheet->result(control, text);
+    fields.takeText(control, std::move(text));
+}
 
 } // namespace zentorra

@@ -634,19 +634,25 @@ public:
         return ok_;
     }
 
+    // Whether the text holds a comma, a quote or a line end: eight bytes at a time, as a message
+    // of a few dozen bytes with blanks in it is no rare cell.
     static bool needsQuotes(std::string_view text)
     {
-        for (const char c : text)
-            if (isSpecial(c))
+        for (std::size_t at = 0; at < text.size(); at += 8) {
+            const std::size_t k = std::min<std::size_t>(text.size() - at, 8);
+            std::uint64_t word = loadUpTo8(text.data() + at, k);
+            if (k < 8)
+                word |= 0x4141414141414141ull << (8 * k); // letters past the text
+            if ((zeroBytes(word ^ (',' * kOnes)) | zeroBytes(word ^ ('"' * kOnes)) | zeroBytes(word ^ ('\n' * kOnes)) |
+                 zeroBytes(word ^ ('\r' * kOnes))) != 0)
                 return true;
+        }
         return false;
     }
 
 private:
     static constexpr std::size_t kFlushAt = 1 << 16;
     static constexpr std::size_t kCapacity = kFlushAt + 4096;
-
-    static bool isSpecial(char c) { return c == ',' || c == '"' || c == '\n' || c == '\r'; }
 
     // The first `n` (at most 8) bytes at `p` as the low bytes of a word, the others zero, read
     // without going past them: two loads that overlap where `n` is no power of two.
@@ -750,18 +756,11 @@ private:
         char* out = data_.get() + size_;
         if (cellsInRecord_++ > 0)
             *out++ = ',';
-        char* const start = out;
-        bool quote = false;
-        for (const char c : text) {
-            // Every character that needs quotes sorts at or below the comma.
-            if (static_cast<unsigned char>(c) <= ',' && isSpecial(c)) {
-                quote = true;
-                break;
-            }
-            *out++ = c;
-        }
-        if (quote) {
-            out = start;
+        if (!needsQuotes(text)) {
+            if (!text.empty())
+                std::memcpy(out, text.data(), text.size());
+            out += text.size();
+        } else {
             *out++ = '"';
             for (const char c : text) {
                 if (c == '"')

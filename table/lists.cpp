@@ -15,6 +15,16 @@ bool sameText(std::string_view a, std::string_view b)
     return true;
 }
 
+// Whether folding leaves the text as it is: no blank, no tab, and no lead byte of the ideographic
+// space (E3) or of Ⅰ Ⅱ Ⅲ (E2). Most cells are such, and are then compared without a copy.
+bool foldsToItself(std::string_view text)
+{
+    for (const char c : text)
+        if (c == ' ' || c == '\t' || c == '\xE3' || c == '\xE2')
+            return false;
+    return true;
+}
+
 } // namespace
 
 void foldListText(std::string_view text, std::string& out)
@@ -64,20 +74,32 @@ ListMatcher::ListMatcher(std::span<const std::string_view> entries, std::span<co
         spellings_.emplace_back(foldListText(entries[i]), static_cast<int>(i));
     for (const ListAlias& alias : aliases)
         spellings_.emplace_back(foldListText(alias.text), alias.index);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (spellings_[i].first == spellings_[j].first)
+                entriesFoldApart_ = false;
 }
 
 int ListMatcher::match(std::string_view cell) const
 {
-    // Most cells copy an entry as the list spells it.
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (!cell.empty() && sameText(entries_[i], cell))
-            return static_cast<int>(i);
-    scratch_.clear();
-    foldListText(cell, scratch_);
-    if (scratch_.empty())
+    if (cell.empty())
+        return kNotPicked;
+    // A cell spelled exactly as an entry names that entry, even where another folds alike. When
+    // no two entries fold alike, the folded spellings find the same entry.
+    if (!entriesFoldApart_)
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (sameText(entries_[i], cell))
+                return static_cast<int>(i);
+    std::string_view folded = cell;
+    if (!foldsToItself(cell)) {
+        scratch_.clear();
+        foldListText(cell, scratch_);
+        folded = scratch_;
+    }
+    if (folded.empty())
         return kNotPicked;
     for (const auto& [spelling, index] : spellings_)
-        if (spelling == scratch_)
+        if (sameText(spelling, folded))
             return index;
     return kNoMatch;
 }

@@ -35,6 +35,7 @@ public:
 private:
     std::vector<std::string_view> entries_;              // the entries as the list spells them
     std::vector<std::pair<std::string, int>> spellings_; // folded text and entry index
+    bool entriesFoldApart_ = true;                       // no two entries fold to the same text
     mutable std::string scratch_;
 };
 

@@ -373,7 +373,7 @@ TEST(CsvWriter, QuotesEveryCellByTheRuleWhereverItsBufferFills)
 {
     Records records{{""}, {"", ""}, {"", "", ""}, {"", "x"}};
     Records::value_type longRecord;
-    for (const char odd : {',', '"', '\r', '\n', ' ', '+', '-', '.', '\x7F', '\xE4'}) {
+    for (const char odd : {',', '"', '\r', '\n', ' ', '\t', '+', '-', '.', '\x7F', '\xE4'}) {
         for (std::size_t length = 1; length <= 20; ++length) {
             Records::value_type record;
             for (std::size_t at = 0; at < length; ++at) {

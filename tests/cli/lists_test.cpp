@@ -72,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{&ui::shear::kWindow, "c4", "   是", 0}, MatchCase{&ui::shear::kWindow, "c4", "集中力", 1},
         MatchCase{&ui::shear::kWindow, "c4", "不,集中力", 1}, MatchCase{&ui::shear::kWindow, "c4", "否", kNoMatch}));
 
-// A matcher remembers recent cells; more cells than it remembers, in turn, still each get their
-// own answer.
+// A matcher keeps a scratch text between cells; each cell, in any order, still gets its own answer.
 TEST(ListMatcher, AnswersTheSameWhenCellsRepeat)
 {
     const std::span<const std::string_view> entries = entriesOf(ui::shear::kWindow, "c5");
@@ -87,6 +86,18 @@ TEST(ListMatcher, AnswersTheSameWhenCellsRepeat)
     }
     EXPECT_EQ(reused.match("φ 8"), 1);
     EXPECT_EQ(reused.match("６"), kNoMatch); // a full-width digit is no diameter
+}
+
+// Where two entries fold alike, a cell spelled exactly as one of them names that one; a cell
+// spelled as neither names the first.
+TEST(ListMatcher, PrefersTheEntrySpelledExactly)
+{
+    constexpr std::array<std::string_view, 3> entries{"  I", "I", " II"};
+    const ListMatcher matcher(entries);
+    EXPECT_EQ(matcher.match("  I"), 0);
+    EXPECT_EQ(matcher.match("I"), 1);
+    EXPECT_EQ(matcher.match(" I"), 0);
+    EXPECT_EQ(matcher.match("II"), 2);
 }
 
 TEST(FoldListText, DropsBlanksAndSpellsRomanNumeralsInLatin)

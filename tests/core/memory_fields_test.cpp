@@ -81,6 +81,24 @@ TEST(MemoryFields, FindsAControlByNameWhateverTheTextHoldingTheName)
     EXPECT_EQ(window.find(""), -1);
 }
 
+// Names remembered by their address share a small table: many texts of the same names, at as
+// many addresses, looked up in turn and again, each still finds its own control.
+TEST(MemoryFields, ManyAddressesOfTheSameNamesEachFindTheirControl)
+{
+    MemoryFields window(ui::shear::kWindow.controls);
+    std::vector<std::pair<std::string, int>> names;
+    for (int copy = 0; copy < 100; ++copy)
+        for (const ui::Control& c : ui::shear::kWindow.controls)
+            if (c.kind != ui::Kind::Line && c.kind != ui::Kind::Picture)
+                names.emplace_back(std::string(c.name), window.find(c.name));
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [name, place] : names)
+            ASSERT_EQ(window.find(name), place) << name << " round " << round;
+    // A text handed over reads like one copied.
+    window.takeText("tr", std::string("2.25"));
+    EXPECT_EQ(window.text("tr"), "2.25");
+}
+
 // Rows of clicks on option buttons, by name and by place, with a window opened before each row:
 // after every click exactly the choices a click would leave, and the opening ones after open(),
 // two of them chosen at once as a table may open, and a button outside the table in the group.
