@@ -444,6 +444,13 @@ public:
             cells_.emplace_back();
         cells_[used_++].assign(text);
     }
+    // A cell made for it, taken over.
+    void add(std::string&& text)
+    {
+        if (used_ == cells_.size())
+            cells_.emplace_back();
+        cells_[used_++] = std::move(text);
+    }
 
 private:
     std::vector<std::string>& cells_;
@@ -514,7 +521,7 @@ void barCells(const MemberBars& bars, BarColumns set, std::vector<std::string>& 
     case BarColumns::Slab:
         if (bars.slab && bars.slab->fit == BarFit::CannotPlace) {
             cells.add(kCannotPlace);
-            cells.add({});
+            cells.add(std::string_view());
         } else {
             const bool placed = bars.slab && bars.slab->fit == BarFit::Placed;
             cells.add(placed ? barsText(*bars.slab) : std::string());

@@ -78,8 +78,8 @@ void MemoryFields::open()
     checks_.clear();
 }
 
-// Literals of one file lie a few bytes apart: a multiplicative hash spreads them.
-// The first entry of the address's set of two.
+// Literals of one file lie a few bytes apart: a multiplicative hash spreads them. The index is
+// the first entry of the address's set of two.
 inline std::size_t MemoryFields::rememberedIndex(const char* data)
 {
     const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data));
@@ -89,17 +89,19 @@ inline std::size_t MemoryFields::rememberedIndex(const char* data)
 // Inline in this file: every read and write by name of a calculation starts with it. It calls
 // nothing, so that a by-name call that finds its slot here saves no registers: the rest is in
 // functions it ends by calling.
+// The set's second entry is looked at only after a miss, by findByContent.
 inline const MemoryFields::Slot* MemoryFields::remembered(std::string_view control) const
 {
-    const Remembered* entry = &remembered_[rememberedIndex(control.data())];
-    if (entry->data != control.data() || entry->size != control.size()) {
-        ++entry;
-        if (entry->data != control.data() || entry->size != control.size())
-            return nullptr;
-    }
+    return rememberedIn(remembered_[rememberedIndex(control.data())], control);
+}
+
+inline const MemoryFields::Slot* MemoryFields::rememberedIn(const Remembered& entry, std::string_view control) const
+{
+    if (entry.data != control.data() || entry.size != control.size())
+        return nullptr;
     // The text at an address may change (a string reused for another name), so the bytes are
     // checked, unless the name is the very text of the table, which never changes.
-    const Slot& slot = slots_[static_cast<std::size_t>(entry->place)];
+    const Slot& slot = slots_[static_cast<std::size_t>(entry.place)];
     if (slot.name.data() == control.data() || sameBytes(slot.name.data(), control.data(), control.size()))
         return &slot;
     return nullptr;
@@ -107,6 +109,8 @@ inline const MemoryFields::Slot* MemoryFields::remembered(std::string_view contr
 
 ZENTORRA_OUT_OF_LINE int MemoryFields::findByContent(std::string_view control) const
 {
+    if (const Slot* slot = rememberedIn(remembered_[rememberedIndex(control.data()) + 1], control))
+        return static_cast<int>(slot - slots_.data());
     if (byContent_.empty())
         return -1;
     const std::size_t mask = byContent_.size() - 1;

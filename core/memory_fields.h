@@ -153,8 +153,10 @@ private:
         std::uint32_t writtenAt = 0;
     };
 
+    struct Remembered;
     static std::size_t rememberedIndex(const char* data);
     const Slot* remembered(std::string_view control) const;
+    const Slot* rememberedIn(const Remembered& entry, std::string_view control) const;
     bool viewTextByContent(std::string_view control, std::string_view& text) const;
     void setTextByContent(std::string_view control, std::string_view text);
     const Stray* findStray(std::string_view control) const;

@@ -716,6 +716,21 @@ float StrictSingle(std::string_view text)
     return valueOrFault(tryStrictSingle(text, value), value);
 }
 
+namespace {
+
+// Any text but a plain decimal, read as a real and rounded; out of line, so that the plain way
+// needs no stack for the real.
+ZENTORRA_COLD Fault strictInt16InFull(std::string_view text, std::int16_t& value)
+{
+    double real = 0.0;
+    value = 0;
+    if (const Fault f = tryStrictReal(text, real))
+        return f;
+    return tryRoundInt16(real, value);
+}
+
+} // namespace
+
 Fault tryStrictInt16(std::string_view text, std::int16_t& value)
 {
     if (const PlainDecimal plain = readPlainDecimal<false>(text, decimalByte, decimalByte); plain.read) {
@@ -727,11 +742,7 @@ Fault tryStrictInt16(std::string_view text, std::int16_t& value)
         }
         return tryRoundInt16(plain.value(), value);
     }
-    double real = 0.0;
-    value = 0;
-    if (const Fault f = tryStrictReal(text, real))
-        return f;
-    return tryRoundInt16(real, value);
+    return strictInt16InFull(text, value);
 }
 
 std::int16_t StrictInt16(std::string_view text)

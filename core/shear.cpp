@@ -1,5 +1,6 @@
 #include "core/shear.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/materials.h"
@@ -169,15 +170,26 @@ void designStirrups(State& state, SavedInputs& saved, Fields& fields)
     }
 
     if (sectionClass == SectionClass::Ordinary) {
-        // Made in one buffer: most rows of a table print this line.
-        std::string line;
-        line.reserve(80);
-        line.append("ho=")
-            .append(SpacedText(state.h0))
-            .append(" 砼截面承载力＝")
-            .append(SpacedText(state.Vcb))
-            .append(" ");
-        fields.printLine(line);
+        // Joined on the stack: most rows of a table print this line, and its two numbers are a few
+        // dozen bytes at most.
+        const std::string depth = SpacedText(state.h0);
+        const std::string capacity = SpacedText(state.Vcb);
+        const std::string_view parts[] = {"ho=", depth, " 砼截面承载力＝", capacity, " "};
+        char line[160];
+        std::size_t size = 0;
+        for (const std::string_view part : parts)
+            size += part.size();
+        if (size <= sizeof line) {
+            char* end = line;
+            for (const std::string_view part : parts)
+                end = std::copy(part.begin(), part.end(), end);
+            fields.printLine(std::string_view(line, size));
+        } else {
+            std::string joined;
+            for (const std::string_view part : parts)
+                joined += part;
+            fields.printLine(joined);
+        }
     }
 
     // Design shear force over the capacity of the concrete section fc·b·h0.
