@@ -26,7 +26,7 @@ public:
     virtual std::string text(std::string_view control) const = 0;
     virtual void setText(std::string_view control, std::string_view text) = 0;
     // The same for a text made for this control alone (a result just written out): fields that
-    // keep their own copy take it over instead.
+    // keep their own copy take it over instead. Fields that watch their writes override both.
     virtual void takeText(std::string_view control, std::string&& text) { setText(control, text); }
 
     // The same text without a copy, where the fields hold it as it is: the view is valid until

@@ -97,6 +97,12 @@ public:
             writes.emplace_back(std::string(control), std::string(text));
         MemoryFields::setText(control, text);
     }
+    void takeText(std::string_view control, std::string&& text) override
+    {
+        if (!FaultTrap::dropsEffects())
+            writes.emplace_back(std::string(control), text);
+        MemoryFields::takeText(control, std::move(text));
+    }
     void message(std::string_view text) override
     {
         if (!FaultTrap::dropsEffects())
