@@ -403,12 +403,14 @@ inline void showResult(Fields& fields, std::string_view control, const char* tex
 {
     showResult(fields, control, std::string_view(text));
 }
-// The same for a text made for it (RealText(x)), which the control takes over.
+// The same for a text made for it (RealText(x)), which the control takes over when no sheet
+// records it.
 inline void showResult(Fields& fields, std::string_view control, std::string&& text)
 {
-    if (SheetRecorder* sheet = fields.recorder())
-        sheet->result(control, text);
-    fields.takeText(control, std::move(text));
+    if (fields.recorder())
+        showResult(fields, control, std::string_view(text));
+    else
+        fields.takeText(control, std::move(text));
 }
 
 } // namespace zentorra
