@@ -643,8 +643,7 @@ public:
             std::uint64_t word = loadUpTo8(text.data() + at, k);
             if (k < 8)
                 word |= 0x4141414141414141ull << (8 * k); // letters past the text
-            if ((zeroBytes(word ^ (',' * kOnes)) | zeroBytes(word ^ ('"' * kOnes)) | zeroBytes(word ^ ('\n' * kOnes)) |
-                 zeroBytes(word ^ ('\r' * kOnes))) != 0)
+            if ((zeroBytes(word ^ (',' * kOnes)) | quotesOrLineEnds(word)) != 0)
                 return true;
         }
         return false;
@@ -653,6 +652,12 @@ public:
 private:
     static constexpr std::size_t kFlushAt = 1 << 16;
     static constexpr std::size_t kCapacity = kFlushAt + 4096;
+
+    // 0x80 in each byte of `word` that is a quote, a CR or a LF.
+    static std::uint64_t quotesOrLineEnds(std::uint64_t word)
+    {
+        return zeroBytes(word ^ ('"' * kOnes)) | zeroBytes(word ^ ('\n' * kOnes)) | zeroBytes(word ^ ('\r' * kOnes));
+    }
 
     // The first `n` (at most 8) bytes at `p` as the low bytes of a word, the others zero, read
     // without going past them: two loads that overlap where `n` is no power of two.
@@ -733,9 +738,7 @@ private:
             if (k < 8)
                 word |= 0x4141414141414141ull << (8 * k); // letters past the text
             // Nothing below the comma and nothing above ASCII rules out a quote or a line end.
-            if ((((word - ',' * kOnes) | word) & kHigh) != 0 &&
-                (zeroBytes(word ^ ('"' * kOnes)) | zeroBytes(word ^ ('\n' * kOnes)) |
-                 zeroBytes(word ^ ('\r' * kOnes))) != 0)
+            if ((((word - ',' * kOnes) | word) & kHigh) != 0 && quotesOrLineEnds(word) != 0)
                 return false;
             // The comma bytes, one bit each at the top of its byte, summed by one multiplication.
             commas += ((zeroBytes(word ^ (',' * kOnes)) >> 7) * kOnes) >> 56;
